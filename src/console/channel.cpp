@@ -1,0 +1,78 @@
+#include "console/channel.h"
+
+#include <string>
+
+#include "console/number_text.h"
+
+namespace tallybox {
+
+void Channel::put(unsigned char ch) {
+    if (ch == '\r') {
+        sink_.put(ch);
+        column_ = 0;
+        return;
+    }
+    sink_.put(ch);
+    if (ch < 32) return;  // control characters pass through without advancing
+    if (limited() && ++column_ >= width_) {
+        sink_.wrap();
+        column_ = 0;
+    } else if (!limited()) {
+        ++column_;
+    }
+}
+
+void Channel::new_line() {
+    sink_.line_end();
+    column_ = 0;
+}
+
+void Channel::write_raw(std::string_view s) {
+    for (unsigned char ch : s) put(ch);
+}
+
+void Channel::item(std::string_view s, Sep sep) {
+    const int length = static_cast<int>(s.size());
+    if (limited() && column_ > 0 && length > width_ - column_) new_line();
+    write_raw(s);
+    separator(sep);
+}
+
+void Channel::separator(Sep sep) {
+    switch (sep) {
+        case Sep::Zone: {
+            int d = kZone - column_ % kZone;
+            if (limited() && d + kZone > width_ - column_) {
+                new_line();
+            } else {
+                write_raw(std::string(d, ' '));
+            }
+            break;
+        }
+        case Sep::Join:
+            break;
+        case Sep::End:
+            end_line();
+            break;
+    }
+}
+
+void Channel::text(std::string_view s, Sep sep) { item(s, sep); }
+
+void Channel::number(std::int16_t v, Sep sep) { item(number_text(v) + " ", sep); }
+
+void Channel::number(double v, Sep sep) { item(number_text(v) + " ", sep); }
+
+void Channel::tab(int n) {
+    if (n < 1) n = 1;
+    int t = limited() ? (n - 1) % width_ : n - 1;
+    if (column_ > t) new_line();
+    write_raw(std::string(t - column_, ' '));
+}
+
+void Channel::end_line() {
+    new_line();
+    sink_.end_statement();
+}
+
+}  // namespace tallybox

@@ -1,0 +1,28 @@
+#include "console/console.h"
+
+namespace tallybox {
+
+Console::Console(Devices devices)
+    : devices_(devices),
+      printer_sink_(devices.printer),
+      keyboard_(devices.keys, devices.display, grid_, screen_) {}
+
+void Console::clear_screen() {
+    grid_.clear();
+    screen_.set_column(0);
+}
+
+void Console::end_print_job() {
+    printer_.end_statement();
+    devices_.printer.end_job();
+}
+
+void Console::PrinterSink::end_statement() {
+    if (buffer_.empty()) return;
+    std::string bytes;
+    bytes.swap(buffer_);
+    port_.write(bytes);
+    port_.flush();
+}
+
+}  // namespace tallybox

@@ -1,0 +1,79 @@
+#pragma once
+// The console as the system sees it: the screen grid with its channel, the
+// printer channel, the keyboard, and the clock and files beside them.
+
+#include "console/channel.h"
+#include "console/devices.h"
+#include "console/keyboard.h"
+#include "console/screen_grid.h"
+
+namespace tallybox {
+
+// The devices a run of the program talks to.
+struct Devices {
+    Display& display;
+    KeySource& keys;
+    PrinterPort& printer;
+    Clock& clock;
+    FileSystem& files;
+};
+
+class Console {
+public:
+    static constexpr int kWidth = 80;
+
+    explicit Console(Devices devices);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Channel& screen() { return screen_; }
+    Channel& printer() { return printer_; }
+    Keyboard& keyboard() { return keyboard_; }
+    ScreenGrid& grid() { return grid_; }
+    const Clock& clock() const { return devices_.clock; }
+    FileSystem& files() { return devices_.files; }
+    PrinterPort& printer_port() { return devices_.printer; }
+
+    void clear_screen();
+    void beep() { devices_.display.beep(); }
+    // Brings the visible screen up to date (at program end).
+    void show() { devices_.display.show(grid_); }
+    // End of a command: printer output still open is sent, and a spooled
+    // print job is handed over.
+    void end_print_job();
+
+private:
+    class ScreenSink : public Sink {
+    public:
+        explicit ScreenSink(ScreenGrid& grid) : grid_(grid) {}
+        void put(unsigned char ch) override { grid_.put(ch); }
+        void wrap() override {}  // the grid has moved on by itself
+        void line_end() override { grid_.new_line(); }
+
+    private:
+        ScreenGrid& grid_;
+    };
+
+    class PrinterSink : public Sink {
+    public:
+        explicit PrinterSink(PrinterPort& port) : port_(port) {}
+        void put(unsigned char ch) override { buffer_.push_back(static_cast<char>(ch)); }
+        void wrap() override { buffer_ += "\r\n"; }
+        void line_end() override { buffer_ += "\r\n"; }
+        void end_statement() override;
+
+    private:
+        PrinterPort& port_;
+        std::string buffer_;
+    };
+
+    Devices devices_;
+    ScreenGrid grid_;
+    ScreenSink screen_sink_{grid_};
+    PrinterSink printer_sink_;
+    Channel screen_{screen_sink_, kWidth};
+    Channel printer_{printer_sink_, kWidth};
+    Keyboard keyboard_;
+};
+
+}  // namespace tallybox

@@ -1,0 +1,116 @@
+#include "console/number_reading.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "console/failure.h"
+
+namespace tallybox {
+
+namespace {
+
+bool ignorable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Walks the text, passing over ignorable characters at every step.
+struct Cursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    char peek() {
+        while (pos < text.size() && ignorable(text[pos])) ++pos;
+        return pos < text.size() ? text[pos] : '\0';
+    }
+    void take() { ++pos; }
+};
+
+constexpr double kSmallest = 2.938735877055719e-39;
+
+double checked(double v, bool& overflow) {
+    if (!std::isfinite(v) || std::fabs(v) > kNumberLimit) {
+        overflow = true;
+        return 0;
+    }
+    return std::fabs(v) < kSmallest ? 0 : v;
+}
+
+NumberScan scan_radix(Cursor& c, int radix) {
+    double value = 0;
+    for (;;) {
+        char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(c.peek())));
+        int digit = -1;
+        if (ch >= '0' && ch <= '7') digit = ch - '0';
+        else if (radix == 16 && ch >= '8' && ch <= '9') digit = ch - '0';
+        else if (radix == 16 && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        if (digit < 0) break;
+        value = value * radix + digit;
+        c.take();
+    }
+    NumberScan scan;
+    scan.value = checked(value, scan.overflow);
+    c.peek();
+    scan.used = c.pos;
+    return scan;
+}
+
+}  // namespace
+
+NumberScan scan_number(std::string_view text) {
+    Cursor c{text};
+    if (c.peek() == '&') {
+        c.take();
+        char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(c.peek())));
+        if (kind == 'H' || kind == 'O') c.take();
+        return scan_radix(c, kind == 'H' ? 16 : 8);
+    }
+
+    std::string number;  // the accepted characters, in the form strtod reads
+    if (c.peek() == '+' || c.peek() == '-') {
+        number.push_back(c.peek());
+        c.take();
+    }
+    bool point = false, digits = false;
+    for (char ch = c.peek(); std::isdigit(static_cast<unsigned char>(ch)) || (ch == '.' && !point);
+         ch = c.peek()) {
+        if (ch == '.') point = true;
+        else digits = true;
+        number.push_back(ch);
+        c.take();
+    }
+    if (!digits) number += "0";
+    char ch = c.peek();
+    if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') {
+        c.take();
+        std::string exponent;
+        if (c.peek() == '+' || c.peek() == '-') {
+            exponent.push_back(c.peek());
+            c.take();
+        }
+        bool exp_digits = false;
+        while (std::isdigit(static_cast<unsigned char>(c.peek()))) {
+            exp_digits = true;
+            exponent.push_back(c.peek());
+            c.take();
+        }
+        if (exp_digits) number += "e" + exponent;
+    }
+    ch = c.peek();
+    if (ch == '%' || ch == '#' || ch == '!') {
+        c.take();
+        c.peek();
+    }
+
+    NumberScan scan;
+    scan.value = checked(std::strtod(number.c_str(), nullptr), scan.overflow);
+    scan.used = c.pos;
+    return scan;
+}
+
+double number_reading(std::string_view text) {
+    NumberScan scan = scan_number(text);
+    if (scan.overflow) throw Failure(error::Overflow);
+    return scan.value;
+}
+
+}  // namespace tallybox

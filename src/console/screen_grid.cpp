@@ -1,0 +1,49 @@
+#include "console/screen_grid.h"
+
+#include <algorithm>
+
+namespace tallybox {
+
+ScreenGrid::ScreenGrid() { clear(); }
+
+void ScreenGrid::clear() {
+    for (auto& row : cells_) row.fill(' ');
+    row_ = 0;
+    col_ = 0;
+}
+
+void ScreenGrid::put(unsigned char ch) {
+    cells_[row_][col_] = ch;
+    if (++col_ == kColumns) new_line();
+}
+
+void ScreenGrid::new_line() {
+    col_ = 0;
+    if (row_ == kScrollRows - 1)
+        scroll_up();
+    else
+        ++row_;
+}
+
+void ScreenGrid::scroll_up() {
+    std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
+    cells_[kScrollRows - 1].fill(' ');
+}
+
+void ScreenGrid::set_cursor(int row, int col) {
+    row_ = std::clamp(row, 0, kScrollRows - 1);
+    col_ = std::clamp(col, 0, kColumns - 1);
+}
+
+std::string ScreenGrid::line(int n) const {
+    const auto& row = cells_[n - 1];
+    return std::string(row.begin(), row.end());
+}
+
+std::string ScreenGrid::trimmed_line(int n) const {
+    std::string text = line(n);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace tallybox

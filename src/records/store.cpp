@@ -1,0 +1,51 @@
+#include "records/store.h"
+
+#include "console/channel.h"
+
+namespace tallybox {
+
+char Store::field_type(int j) const {
+    const std::string& definition = field_definitions.at(static_cast<std::size_t>(j));
+    return definition.empty() ? '\0' : definition.back();
+}
+
+void split_fields(Store& store, std::string_view record, int k) {
+    std::string_view rest = record;
+    for (int j = 1; j <= k; ++j) {
+        std::size_t p = rest.find(kFieldSeparator);
+        if (p == std::string_view::npos) {
+            store.field_values[static_cast<std::size_t>(j)] = std::string(rest);
+            rest = {};
+            continue;
+        }
+        store.field_values[static_cast<std::size_t>(j)] = std::string(rest.substr(0, p));
+        rest.remove_prefix(p + 1);
+    }
+}
+
+bool append_value(std::string& record, std::string_view value) {
+    if (record.size() + value.size() > kMaxRecordLength - 1) return false;
+    record += value;
+    record += kFieldSeparator;
+    return true;
+}
+
+bool build_record(const Store& store, int n, std::string& record) {
+    std::string built;
+    for (int j = 1; j <= n; ++j)
+        if (!append_value(built, store.field_values[static_cast<std::size_t>(j)])) return false;
+    record = std::move(built);
+    return true;
+}
+
+void show_field_number_list(const Store& store, Channel& screen) {
+    screen.text("FIELD", Sep::Zone);
+    screen.text("NUMBER");
+    for (int i = 1; i <= store.field_count; ++i) {
+        screen.text(store.field_definitions[static_cast<std::size_t>(i)], Sep::Zone);
+        screen.number(static_cast<std::int16_t>(i));
+    }
+    screen.blank_line();
+}
+
+}  // namespace tallybox

@@ -1,0 +1,51 @@
+#pragma once
+// The record store: the one file that is open while the program runs, held
+// in fixed tables allocated once.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tallybox {
+
+class Channel;
+
+inline constexpr char kFieldSeparator = '~';
+inline constexpr int kRecordLimit = 301;
+inline constexpr int kMaxFields = 21;
+inline constexpr std::size_t kMaxRecordLength = 255;
+
+struct Store {
+    // Slots 1 to record_count hold the records; slot 0 the line of field
+    // definitions after a load.
+    std::array<std::string, kRecordLimit + 1> records;
+    int record_count = 0;
+    int record_limit = kRecordLimit;
+    int field_count = 0;
+    int field_name_width = 0;
+    std::array<std::string, kMaxFields + 2> field_definitions;
+    std::array<std::string, kMaxFields + 2> field_values;
+    std::string file_title;
+    std::string file_name;
+
+    // The type letter of field j, the last character of its definition.
+    char field_type(int j) const;
+    bool numeric(int j) const { return field_type(j) == 'N'; }
+};
+
+// Splits a record string into slots 1 to k of the field-value table. A
+// record with fewer separators gives its last value to the field before the
+// missing separator and the empty text to every field after it.
+void split_fields(Store& store, std::string_view record, int k);
+
+// Appends value and its separator to record when the two together fit in
+// 254 characters; false (record unchanged) when they do not.
+bool append_value(std::string& record, std::string_view value);
+
+// The record string of fields 1 to n of the field-value table, or false.
+bool build_record(const Store& store, int n, std::string& record);
+
+// The "FIELD"/"NUMBER" list shown before a field number is asked for.
+void show_field_number_list(const Store& store, Channel& screen);
+
+}  // namespace tallybox

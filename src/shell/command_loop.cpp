@@ -1,0 +1,67 @@
+#include "shell/command_loop.h"
+
+#include <array>
+
+#include "session.h"
+#include "shell/command_table.h"
+#include "shell/end.h"
+
+namespace tallybox {
+
+namespace {
+
+using Command = void (*)(Session&);
+
+// Commands that this version does not offer yet return to the prompt.
+void not_available(Session&) {}
+
+// Command number to command; slot 0 is never used.
+constexpr std::array<Command, 17> kDispatch = {
+    nullptr,
+    not_available,  // 1 ADD
+    not_available,  // 2 LIST
+    not_available,  // 3 CHANGE
+    not_available,  // 4 LABELS
+    not_available,  // 5 HELP
+    end_program,    // 6 END
+    not_available,  // 7 SEARCH
+    not_available,  // 8 SUM
+    not_available,  // 9 SAVE
+    not_available,  // 10 DELETE
+    not_available,  // 11 SORT
+    not_available,  // 12 DUP
+    not_available,  // 13 FREE
+    not_available,  // 14 TOP
+    not_available,  // 15 PRINT
+    not_available,  // 16 COUNT
+};
+
+}  // namespace
+
+void upper_case(std::string& text) {
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+}
+
+void command_loop(Session& s) {
+    for (;;) {
+        s.keyboard().set_function_key(10, "");
+        std::string command_line = s.keyboard().line_input("(COMMAND): ");
+        upper_case(command_line);
+        s.records_added = 0;
+        s.printer_flag = 0;
+        s.search_flag = 0;
+        int number = look_up_command(command_line);
+        if (number == kIllegalCommand) {
+            s.console.beep();
+            s.screen().text("ILLEGAL COMMAND; Enter again. Use \"?\" for help.");
+            continue;
+        }
+        s.command_number = number;
+        s.console.clear_screen();
+        kDispatch[static_cast<std::size_t>(number)](s);
+        s.console.end_print_job();
+    }
+}
+
+}  // namespace tallybox

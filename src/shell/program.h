@@ -1,0 +1,20 @@
+#pragma once
+// One run of the program, from start-up to program end.
+
+namespace tallybox {
+
+class Console;
+struct Session;
+
+// How the run ended, for the process's exit status.
+enum class RunEnd { Normal, Break, FatalError };
+
+// Runs the program on the given console until program end. Every way out
+// (END, menu choice 0, Ctrl+C, a fatal error) returns here; the screen grid
+// then holds what the user saw last.
+RunEnd run_program(Console& console);
+
+// The same on a session made by the caller, which can look at it afterwards.
+RunEnd run_session(Session& session);
+
+}  // namespace tallybox

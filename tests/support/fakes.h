@@ -1,0 +1,73 @@
+#pragma once
+// Test doubles for the devices: scripted keys, a display that counts its
+// sounds, captured printer bytes, a fixed clock and an in-memory folder.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/devices.h"
+#include "console/failure.h"
+
+namespace tallybox::testing {
+
+// Thrown when the program waits for a key and the script has none left.
+struct KeysExhausted {};
+
+class ScriptKeys : public KeySource {
+public:
+    explicit ScriptKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
+    Key next_key() override {
+        if (keys_.empty()) throw KeysExhausted{};
+        Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+private:
+    std::deque<Key> keys_;
+};
+
+class CountingDisplay : public Display {
+public:
+    void show(const ScreenGrid&) override { ++shows; }
+    void beep() override { ++beeps; }
+    void warning() override { ++warnings; }
+    int shows = 0, beeps = 0, warnings = 0;
+};
+
+class CapturedPrinter : public PrinterPort {
+public:
+    void write(std::string_view bytes) override {
+        if (fail_with) throw Failure(fail_with);
+        this->bytes += bytes;
+    }
+    void flush() override { ++flushes; }
+    void end_job() override { ++jobs; }
+    std::string bytes;
+    int flushes = 0, jobs = 0;
+    int fail_with = 0;  // an error code to raise on the next write
+};
+
+class FixedClock : public Clock {
+public:
+    DateTime now() const override { return time; }
+    DateTime time{2026, 12, 22, 9, 5, 7};
+};
+
+class MemoryFiles : public FileSystem {
+public:
+    std::string read_file(const std::string& name) override {
+        auto it = files.find(name);
+        if (it == files.end()) throw Failure(error::FileNotFound);
+        return it->second;
+    }
+    void write_file(const std::string& name, std::string_view bytes) override {
+        files[name] = std::string(bytes);
+    }
+    std::vector<std::string> list_files(std::string_view ext) override;
+    std::map<std::string, std::string> files;
+};
+
+}  // namespace tallybox::testing

@@ -1,0 +1,92 @@
+#include "support/scripted_session.h"
+
+namespace tallybox::testing {
+
+struct ScriptedSession::Run {
+    Run(const std::vector<Key>& keys, const MemoryFiles& initial, const CapturedPrinter& printer_setup)
+        : keys(keys), printer(printer_setup), files(initial) {}
+
+    CountingDisplay display;
+    ScriptKeys keys;
+    CapturedPrinter printer;
+    FixedClock clock;
+    MemoryFiles files;
+    Console console{Devices{display, keys, printer, clock, files}};
+    Session session{console};
+    std::optional<RunEnd> end;
+};
+
+ScriptedSession ScriptedSession::new_file(std::string_view title, const std::vector<std::string>& fields) {
+    ScriptedSession s;
+    s.type("1").type(title).type("\r");
+    for (const auto& field : fields) s.type(field).type("\r");
+    s.key(F10);
+    return s;
+}
+
+ScriptedSession& ScriptedSession::type(std::string_view text) {
+    for (unsigned char ch : text) keys_.push_back(Key::character(ch));
+    run_.reset();
+    return *this;
+}
+
+ScriptedSession& ScriptedSession::key(Key k) {
+    keys_.push_back(k);
+    run_.reset();
+    return *this;
+}
+
+ScriptedSession& ScriptedSession::keys(const std::vector<Key>& ks) {
+    for (Key k : ks) key(k);
+    return *this;
+}
+
+ScriptedSession& ScriptedSession::add(const std::vector<std::vector<std::string>>& records) {
+    type("ADD\r");
+    for (const auto& record : records)
+        for (const auto& value : record) type(value).type("\r");
+    return key(F10);
+}
+
+ScriptedSession::Run& ScriptedSession::run() {
+    if (!run_) {
+        run_ = std::make_shared<Run>(keys_, initial_files_, printer_setup_);
+        try {
+            run_->end = run_session(run_->session);
+        } catch (const KeysExhausted&) {
+            // The program waits for a key: the test looks at it there.
+        }
+    }
+    return *run_;
+}
+
+std::string ScriptedSession::screen_line(int n) { return run().console.grid().trimmed_line(n); }
+
+std::vector<std::string> ScriptedSession::screen_lines(int from, int to) {
+    std::vector<std::string> result;
+    for (int n = from; n <= to; ++n) result.push_back(screen_line(n));
+    return result;
+}
+
+std::string ScriptedSession::raw_line(int n) { return run().console.grid().line(n); }
+
+std::string ScriptedSession::screen_dump() {
+    std::string dump;
+    for (int n = 1; n <= ScreenGrid::kRows; ++n) dump += std::to_string(n) + "|" + screen_line(n) + "\n";
+    return dump;
+}
+
+int ScriptedSession::cursor_row() { return run().console.grid().cursor_row(); }
+int ScriptedSession::cursor_col() { return run().console.grid().cursor_col(); }
+const std::string& ScriptedSession::printer_bytes() { return run().printer.bytes; }
+int ScriptedSession::beeps() { return run().display.beeps; }
+int ScriptedSession::warnings() { return run().display.warnings; }
+Store& ScriptedSession::store() { return run().session.store; }
+Session& ScriptedSession::session() { return run().session; }
+MemoryFiles& ScriptedSession::files_after() { return run().files; }
+bool ScriptedSession::ended() { return run().end.has_value(); }
+RunEnd ScriptedSession::run_end() { return run().end.value(); }
+
+std::vector<std::string> lines(std::initializer_list<std::string> l) { return l; }
+
+}  // namespace tallybox::testing

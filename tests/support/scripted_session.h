@@ -1,0 +1,76 @@
+#pragma once
+// Drives whole runs of the program with scripted keys. Each look at the
+// result runs the program afresh from start-up with every key typed so far,
+// until the keys run out or the program ends; the test then reads the
+// 80x25 screen, the printer bytes, the files and the record store.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "session.h"
+#include "shell/program.h"
+#include "support/fakes.h"
+
+namespace tallybox::testing {
+
+inline constexpr Key F1 = Key::function(1);
+inline constexpr Key F2 = Key::function(2);
+inline constexpr Key F3 = Key::function(3);
+inline constexpr Key F10 = Key::function(10);
+
+class ScriptedSession {
+public:
+    ScriptedSession() = default;
+    // A session past structure definition of a new file, at the command prompt.
+    static ScriptedSession new_file(std::string_view title, const std::vector<std::string>& fields);
+
+    // Types the characters of text; "\r" is Enter.
+    ScriptedSession& type(std::string_view text);
+    ScriptedSession& key(Key k);
+    ScriptedSession& keys(const std::vector<Key>& ks);
+    // Adds the records through ADD, one line per value, then ends ADD with F10.
+    ScriptedSession& add(const std::vector<std::vector<std::string>>& records);
+
+    // Line n of the screen (1-based), trailing blanks removed.
+    std::string screen_line(int n);
+    std::vector<std::string> screen_lines(int from, int to);
+    // Line n exactly, all 80 columns.
+    std::string raw_line(int n);
+    // Every non-empty line, for failure messages.
+    std::string screen_dump();
+    int cursor_row();
+    int cursor_col();
+
+    const std::string& printer_bytes();
+    int beeps();
+    int warnings();
+    Store& store();
+    Session& session();
+    MemoryFiles& files_after();
+    // The folder the program starts with.
+    MemoryFiles& files() { return initial_files_; }
+    CapturedPrinter& printer_before() { return printer_setup_; }
+
+    // True once the program has ended, and how.
+    bool ended();
+    RunEnd run_end();
+
+    const std::vector<Key>& script() const { return keys_; }
+
+private:
+    struct Run;
+    Run& run();
+
+    std::vector<Key> keys_;
+    MemoryFiles initial_files_;
+    CapturedPrinter printer_setup_;
+    std::shared_ptr<Run> run_;
+};
+
+std::vector<std::string> lines(std::initializer_list<std::string> l);
+
+}  // namespace tallybox::testing
