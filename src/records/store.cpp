@@ -5,7 +5,8 @@
 namespace tallybox {
 
 char Store::field_type(int j) const {
-    const std::string& definition = field_definitions.at(static_cast<std::size_t>(j));
+    if (j < 0 || j >= static_cast<int>(field_definitions.size())) return '\0';
+    const std::string& definition = field_definitions[static_cast<std::size_t>(j)];
     return definition.empty() ? '\0' : definition.back();
 }
 

@@ -20,7 +20,6 @@ struct Store {
     // definitions after a load.
     std::array<std::string, kRecordLimit + 1> records;
     int record_count = 0;
-    int record_limit = kRecordLimit;
     int field_count = 0;
     int field_name_width = 0;
     std::array<std::string, kMaxFields + 2> field_definitions;
@@ -28,7 +27,8 @@ struct Store {
     std::string file_title;
     std::string file_name;
 
-    // The type letter of field j, the last character of its definition.
+    // The type letter of field j, the last character of its definition;
+    // none for a number that names no field.
     char field_type(int j) const;
     bool numeric(int j) const { return field_type(j) == 'N'; }
 };

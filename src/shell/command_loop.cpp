@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "entry/add.h"
+#include "records/list_change_print.h"
 #include "session.h"
 #include "shell/command_table.h"
 #include "shell/end.h"
@@ -18,9 +20,9 @@ void not_available(Session&) {}
 // Command number to command; slot 0 is never used.
 constexpr std::array<Command, 17> kDispatch = {
     nullptr,
-    not_available,  // 1 ADD
-    not_available,  // 2 LIST
-    not_available,  // 3 CHANGE
+    add_records,    // 1 ADD
+    list_records,   // 2 LIST
+    list_records,   // 3 CHANGE
     not_available,  // 4 LABELS
     not_available,  // 5 HELP
     end_program,    // 6 END
@@ -32,7 +34,7 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 12 DUP
     not_available,  // 13 FREE
     not_available,  // 14 TOP
-    not_available,  // 15 PRINT
+    print_records,  // 15 PRINT
     not_available,  // 16 COUNT
 };
 

@@ -50,7 +50,6 @@ int read_menu_choice(Keyboard& keyboard) {
 MenuChoice start_up(Session& s) {
     s.console.clear_screen();
     show_start_up_screen(s.screen());
-    s.store.record_limit = kRecordLimit;
     s.store.field_name_width = 8;
     Keyboard& keyboard = s.keyboard();
     for (int n = 1; n <= 10; ++n) keyboard.set_function_key(n, "");

@@ -6,27 +6,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "support/fakes.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
 
 // A console on the fakes: the screen channel paints the grid, the printer
 // channel sends its bytes to the captured printer at each statement end.
-class Output : public ::testing::Test {
+class Output : public ::testing::Test, protected TestConsole {
 protected:
-    CountingDisplay display;
-    ScriptKeys keys{{}};
-    CapturedPrinter printer;
-    FixedClock clock;
-    MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-
     Channel& screen() { return console.screen(); }
     Channel& lpt() { return console.printer(); }
-    std::string line(int n) { return console.grid().trimmed_line(n); }
-    int row() { return console.grid().cursor_row(); }
-    int col() { return console.grid().cursor_col(); }
     const std::string& bytes() {
         console.end_print_job();
         return printer.bytes;

@@ -7,43 +7,17 @@
 
 #include "console/console.h"
 #include "console/failure.h"
-#include "support/fakes.h"
+#include "support/test_console.h"
 #include "support/scripted_session.h"
 
 namespace tallybox::testing {
 namespace {
 
-// The keys of a typed text; "\r" is Enter.
-std::vector<Key> typed(std::string_view text) {
-    std::vector<Key> keys;
-    for (unsigned char ch : text) keys.push_back(Key::character(ch));
-    return keys;
-}
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const Key kF1 = Key::function(1);
 const Key kF2 = Key::function(2);
 const Key kF10 = Key::function(10);
 
-// A console on the fakes, with its keys scripted up front.
-struct Rig {
-    explicit Rig(std::vector<Key> script) : keys(std::move(script)) {}
-    CountingDisplay display;
-    ScriptKeys keys;
-    CapturedPrinter printer;
-    FixedClock clock;
-    MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-
-    Keyboard& kb() { return console.keyboard(); }
-    std::string line(int n) { return console.grid().trimmed_line(n); }
-    int row() { return console.grid().cursor_row(); }
-    int col() { return console.grid().cursor_col(); }
-};
+using Rig = TestConsole;
 
 TEST(LineInput, ReturnsTheLineExactlyAsTyped) {
     Rig r{typed("  ,\"HI\"  \r")};

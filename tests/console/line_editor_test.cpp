@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "support/fakes.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
 
-std::vector<Key> typed(std::string_view text) {
-    std::vector<Key> keys;
-    for (unsigned char ch : text) keys.push_back(Key::character(ch));
-    return keys;
-}
-
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
+using ::tallybox::testing::operator+;
 std::vector<Key> operator+(std::vector<Key> a, std::string_view text) { return a + typed(text); }
 
 const Key kLeft = Key::special(KeyCode::Left);
@@ -34,19 +24,9 @@ const Key kBack = Key::character(kBackspace);
 const Key kEsc = Key::character(kEscape);
 const Key kTabKey = Key::character(kTab);
 
-struct Rig {
-    explicit Rig(std::vector<Key> script) : keys(std::move(script)) {}
-    CountingDisplay display;
-    ScriptKeys keys;
-    CapturedPrinter printer;
-    FixedClock clock;
-    MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-
-    std::string input(std::string_view prompt = "") { return console.keyboard().line_input(prompt); }
-    std::string line(int n) { return console.grid().trimmed_line(n); }
-    int row() { return console.grid().cursor_row(); }
-    int col() { return console.grid().cursor_col(); }
+struct Rig : TestConsole {
+    using TestConsole::TestConsole;
+    std::string input(std::string_view prompt = "") { return kb().line_input(prompt); }
 };
 
 struct EditCase {

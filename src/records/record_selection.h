@@ -1,0 +1,14 @@
+#pragma once
+// Record selection: the short dialogue that asks which records a command
+// works on, all of them, one of them or a range.
+
+namespace tallybox {
+
+struct Session;
+
+// Asks for the records to work on and sets the session's lower and upper
+// bound, with 1 <= lower <= upper <= record count. False when the file is
+// empty: the calling command then ends.
+[[nodiscard]] bool select_records(Session& s);
+
+}  // namespace tallybox
