@@ -1,18 +1,15 @@
 #include "support/scripted_session.h"
 
+#include "support/test_console.h"
+
 namespace tallybox::testing {
 
-struct ScriptedSession::Run {
+struct ScriptedSession::Run : TestConsole {
     Run(const std::vector<Key>& keys, const MemoryFiles& initial, const CapturedPrinter& printer_setup)
-        : keys(keys), printer(printer_setup), files(initial) {}
-
-    CountingDisplay display;
-    ScriptKeys keys;
-    CapturedPrinter printer;
-    FixedClock clock;
-    MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-    Session session{console};
+        : TestConsole(keys) {
+        files = initial;
+        printer = printer_setup;
+    }
     std::optional<RunEnd> end;
 };
 
