@@ -1,0 +1,76 @@
+// The program on the real devices: the terminal it was started in, the
+// printer named by TALLYBOX_PRINTER, the computer's clock and the current
+// directory.
+
+#include <exception>
+#include <iostream>
+
+#include "console/console.h"
+#include "console/failure.h"
+#include "platform/disk_files.h"
+#include "platform/printer.h"
+#include "platform/system_clock.h"
+#include "platform/terminal.h"
+#include "shell/program.h"
+
+namespace {
+
+// Exit statuses: a run ended by Ctrl+C reports 130 like any interrupted
+// command, so that scripts can tell it from a finished run.
+constexpr int kExitNormal = 0;
+constexpr int kExitBreak = 130;
+constexpr int kExitFatal = 1;
+
+int exit_status(tallybox::RunEnd end) {
+    switch (end) {
+        case tallybox::RunEnd::Normal: return kExitNormal;
+        case tallybox::RunEnd::Break: return kExitBreak;
+        case tallybox::RunEnd::FatalError: return kExitFatal;
+    }
+    return kExitFatal;
+}
+
+// Runs the program with the terminal taken over; failures that escape the
+// run come back as a message for standard error.
+int run(tallybox::Terminal& terminal, std::string& problem) {
+    tallybox::Printer printer = tallybox::Printer::from_environment();
+    tallybox::SystemClock clock;
+    tallybox::DiskFiles files;
+    tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, files});
+    try {
+        tallybox::RunEnd end = tallybox::run_program(console);
+        terminal.close(&console.grid());
+        return exit_status(end);
+    } catch (const tallybox::Failure& failure) {
+        problem = std::string(tallybox::error_message(failure.code)) + " (" + failure.where.file_name() + ":" +
+                  std::to_string(failure.where.line()) + ")";
+    } catch (const std::exception& e) {
+        problem = e.what();
+    } catch (...) {
+        problem = "unexpected failure";
+    }
+    terminal.close(&console.grid());
+    return kExitFatal;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        tallybox::Terminal terminal;
+        if (auto too_small = terminal.size_problem()) {
+            terminal.close();
+            std::cerr << "tallybox: " << *too_small << '\n';
+            return kExitFatal;
+        }
+        std::string problem;
+        int status = run(terminal, problem);
+        if (!problem.empty()) std::cerr << "tallybox: " << problem << '\n';
+        return status;
+    } catch (const tallybox::TerminalError& e) {
+        std::cerr << "tallybox: " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "tallybox: " << e.what() << '\n';
+    }
+    return kExitFatal;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The system's 8-bit character set (code page 437) and its Unicode
+// characters, for painting the grid on a UTF-8 terminal and for turning
+// typed characters back into bytes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallybox::cp437 {
+
+// The Unicode character of a byte (byte 0 is U+0000; bytes 1-31 and 127
+// are their graphic glyphs, not control characters).
+char32_t to_unicode(unsigned char byte);
+
+// The character as the screen shows it: like to_unicode, but byte 0 is a
+// blank.
+char32_t glyph(unsigned char byte);
+
+// The byte of a Unicode character, if code page 437 has it. Control
+// characters U+0000-U+001F and U+007F give their own byte, so typed control
+// keys pass through unchanged.
+std::optional<unsigned char> from_unicode(char32_t ch);
+
+// Appends the UTF-8 encoding of a character.
+void append_utf8(std::string& out, char32_t ch);
+
+// The bytes as the screen shows them, encoded in UTF-8.
+std::string to_utf8(std::string_view bytes);
+
+}  // namespace tallybox::cp437

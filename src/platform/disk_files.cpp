@@ -1,0 +1,195 @@
+#include "platform/disk_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "console/failure.h"
+
+namespace tallybox {
+namespace {
+
+// The error code for a failed open, read or write of a data file.
+int error_for(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return error::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS: return error::PermissionDenied;
+        default: return error::PathFileAccessError;
+    }
+}
+
+// The part of the name after the last '/'.
+std::string_view base_name(std::string_view name) {
+    auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// Throws Bad file number for a name without a name part (".TBX", "", "DIR/").
+void check_name(const std::string& name) {
+    std::string_view base = base_name(name);
+    if (base.substr(0, base.rfind('.')).empty()) throw Failure(error::BadFileNumber);
+    if (name.find('\0') != std::string::npos) throw Failure(error::PathFileAccessError);
+}
+
+// The extension of a file name: what follows the last '.', empty without one.
+std::string_view extension_of(std::string_view name) {
+    auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+// Whether two extensions are the same but for the case of their letters.
+bool same_letters(std::string_view a, std::string_view b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    // Closes now and reports the error of close (delayed write errors).
+    int reset() {
+        int err = 0;
+        if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
+        fd_ = -1;
+        return err;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes all bytes; returns 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// The file a name stands for: the target of a symbolic link, so that
+// replacing a linked file keeps the link.
+std::string resolved(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+}  // namespace
+
+DiskFiles::DiskFiles(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {}
+
+std::string DiskFiles::path_of(const std::string& name) const {
+    if (!name.empty() && name.front() == '/') return name;
+    return folder_ + "/" + name;
+}
+
+std::string DiskFiles::read_file(const std::string& name) {
+    check_name(name);
+    std::string path = path_of(name);
+    // Non-blocking, so that a FIFO or device under a data file's name is
+    // refused instead of hanging the program.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) throw Failure(error::FileNotFound);
+        throw Failure(error_for(errno));
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError);
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Failure(error::PathFileAccessError);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
+    check_name(name);
+    std::string target = resolved(path_of(name));
+    struct stat old;
+    bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) {
+        if (!S_ISREG(old.st_mode)) throw Failure(error::PathFileAccessError);
+        // A file the user made read-only stays untouched, even though the
+        // folder would let it be replaced.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw Failure(error_for(errno));
+    }
+
+    auto slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = dir + (dir.back() == '/' ? "" : "/") + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno));
+    }
+    Fd file(fd);
+    int err = write_all(file.get(), bytes);
+    if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
+    if (err == 0 && ::fsync(file.get()) != 0) err = errno;
+    int close_err = file.reset();
+    if (err == 0) err = close_err;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        throw Failure(error_for(err));
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+}
+
+std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
+    struct CloseDir {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder_.c_str()));
+    if (!dir) throw Failure(error_for(errno));
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (!same_letters(extension_of(name), ext)) continue;
+        if (name.substr(0, name.rfind('.')).empty()) continue;  // unreadable by name
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            regular = ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names.emplace_back(name);
+    }
+    return names;
+}
+
+}  // namespace tallybox

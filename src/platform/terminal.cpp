@@ -1,0 +1,470 @@
+#include "platform/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+
+#include "platform/cp437.h"
+
+// Last: its capability macros have ordinary names.
+#include <term.h>
+
+namespace tallybox {
+namespace {
+
+// Keys that curses reports with a key code of its own.
+struct CodeKey {
+    int code;
+    Key key;
+};
+
+const CodeKey kCodeKeys[] = {
+    {KEY_F(1), Key::function(1)},   {KEY_F(2), Key::function(2)},
+    {KEY_F(3), Key::function(3)},   {KEY_F(4), Key::function(4)},
+    {KEY_F(5), Key::function(5)},   {KEY_F(6), Key::function(6)},
+    {KEY_F(7), Key::function(7)},   {KEY_F(8), Key::function(8)},
+    {KEY_F(9), Key::function(9)},   {KEY_F(10), Key::function(10)},
+    {KEY_UP, Key::special(KeyCode::Up)},         {KEY_DOWN, Key::special(KeyCode::Down)},
+    {KEY_LEFT, Key::special(KeyCode::Left)},     {KEY_RIGHT, Key::special(KeyCode::Right)},
+    {KEY_HOME, Key::special(KeyCode::Home)},     {KEY_END, Key::special(KeyCode::End)},
+    {KEY_FIND, Key::special(KeyCode::Home)},     {KEY_SELECT, Key::special(KeyCode::End)},
+    {KEY_A1, Key::special(KeyCode::Home)},       {KEY_C1, Key::special(KeyCode::End)},
+    {KEY_PPAGE, Key::special(KeyCode::PageUp)},  {KEY_NPAGE, Key::special(KeyCode::PageDown)},
+    {KEY_A3, Key::special(KeyCode::PageUp)},     {KEY_C3, Key::special(KeyCode::PageDown)},
+    {KEY_IC, Key::special(KeyCode::Insert)},     {KEY_DC, Key::special(KeyCode::Delete)},
+    {KEY_BACKSPACE, Key::character(kBackspace)}, {KEY_ENTER, Key::character(kEnter)},
+};
+
+// Keys that only the terminal's extended capabilities describe.
+struct CapabilityKey {
+    const char* capability;
+    KeyCode code;
+};
+
+const CapabilityKey kCapabilityKeys[] = {
+    {"kHOM5", KeyCode::CtrlHome},
+    {"kEND5", KeyCode::CtrlEnd},
+    {"kLFT5", KeyCode::CtrlLeft},
+    {"kRIT5", KeyCode::CtrlRight},
+};
+
+// What common terminals send for keys their terminfo entries often leave
+// out; a sequence the entry already binds keeps its meaning.
+struct SequenceKey {
+    const char* sequence;
+    KeyCode code;
+};
+
+const SequenceKey kSequenceKeys[] = {
+    {"\033[1;5H", KeyCode::CtrlHome},   {"\033[1;5F", KeyCode::CtrlEnd},
+    {"\033[1;5D", KeyCode::CtrlLeft},   {"\033[1;5C", KeyCode::CtrlRight},
+    {"\033[7^", KeyCode::CtrlHome},     {"\033[8^", KeyCode::CtrlEnd},
+    {"\033Od", KeyCode::CtrlLeft},      {"\033Oc", KeyCode::CtrlRight},
+    {"\033[27;5;13~", KeyCode::CtrlEnter}, {"\033[13;5u", KeyCode::CtrlEnter},
+};
+
+// Typed characters that stand for one of the system's character keys.
+struct CharacterKey {
+    wint_t typed;
+    unsigned char ch;
+};
+
+const CharacterKey kCharacterKeys[] = {
+    {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
+};
+
+// Signals from outside end the program at once, wherever it is: the
+// handler can rely on nothing but async-signal-safe calls, so it writes the
+// precomputed sequences that give the terminal back its normal screen,
+// puts back the saved terminal modes with tcsetattr and leaves with _exit.
+// A flag checked by the key loop would leave a busy program (a long sort)
+// deaf to SIGTERM and would still need this for a terminal that is gone.
+struct Emergency {
+    int in_fd = -1;
+    int out_fd = -1;
+    termios saved{};
+    bool have_saved = false;
+    char restore[512] = {};
+    std::size_t restore_length = 0;
+};
+
+Emergency g_emergency;
+const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+struct sigaction g_previous[std::size(kEndingSignals)];
+bool g_active = false;
+
+// Gives the terminal back and ends the process with the signal's status.
+void on_ending_signal(int sig) {
+    const Emergency& e = g_emergency;
+    std::size_t done = 0;
+    while (done < e.restore_length) {
+        ssize_t n = ::write(e.out_fd, e.restore + done, e.restore_length - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (e.have_saved) ::tcsetattr(e.in_fd, TCSANOW, &e.saved);
+    ::_exit(128 + sig);
+}
+
+// Blocks the ending signals while the handler's data changes.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kEndingSignals) sigaddset(&set, sig);
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+private:
+    sigset_t old_;
+};
+
+// A terminfo string, or nothing when the terminal lacks it.
+const char* capability(const char* name) {
+    char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0' ? nullptr : s;
+}
+
+// Appends a terminfo string without its padding ("$<5>"), which only
+// matters to slow serial lines.
+void append_unpadded(std::string& out, const char* s) {
+    if (s == nullptr) return;
+    for (; *s != '\0'; ++s) {
+        if (s[0] == '$' && s[1] == '<') {
+            const char* end = std::strchr(s, '>');
+            if (end != nullptr) {
+                s = end;
+                continue;
+            }
+        }
+        out.push_back(*s);
+    }
+}
+
+// What gives the terminal back its normal state, as curses' own ending
+// does: plain attributes, the cursor at the bottom left and visible, the
+// keypad in normal mode, the normal screen.
+void prepare_emergency_restore() {
+    std::string seq;
+    append_unpadded(seq, capability("sgr0"));
+    if (const char* cup = capability("cup")) append_unpadded(seq, tiparm(cup, LINES - 1, 0));
+    append_unpadded(seq, capability("cnorm"));
+    append_unpadded(seq, capability("rmkx"));
+    append_unpadded(seq, capability("rmcup"));
+    SignalsHeld held;
+    std::size_t n = std::min(seq.size(), sizeof g_emergency.restore);
+    std::memcpy(g_emergency.restore, seq.data(), n);
+    g_emergency.restore_length = n;
+}
+
+// Sets LC_CTYPE from the environment and tells whether the terminal can be
+// spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
+// the "C" locale the system relies on.
+bool choose_character_set() {
+    auto is_utf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    };
+    if (std::setlocale(LC_CTYPE, "") != nullptr && is_utf8()) return true;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && is_utf8()) return true;
+    // Plain 8-bit: whatever the environment names, or "C".
+    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
+    return false;
+}
+
+// The curses screen behind the header's opaque pointer.
+SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
+
+// Whether the terminal is too small for the whole grid.
+bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kColumns; }
+
+constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
+
+}  // namespace
+
+Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
+    if (g_active) throw TerminalError("the terminal is already in use");
+    if (!::isatty(in_fd) || !::isatty(out_fd)) throw TerminalError("standard input and output must be a terminal");
+    const char* term = term_type != nullptr ? term_type : std::getenv("TERM");
+    if (term == nullptr || *term == '\0') throw TerminalError("TERM is not set");
+    // Looked up on its own first: a failing newterm keeps memory it made.
+    int lookup = 0;
+    if (setupterm(term, out_fd, &lookup) != OK)
+        throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
+    del_curterm(cur_term);
+
+    utf8_ = choose_character_set();
+    g_emergency.have_saved = ::tcgetattr(in_fd, &g_emergency.saved) == 0;
+    g_emergency.in_fd = in_fd;
+    g_emergency.out_fd = out_fd;
+
+    int in_copy = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
+    int out_copy = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
+    in_ = in_copy >= 0 ? ::fdopen(in_copy, "r") : nullptr;
+    out_ = out_copy >= 0 ? ::fdopen(out_copy, "w") : nullptr;
+    if (in_ == nullptr || out_ == nullptr) {
+        if (in_ != nullptr)
+            std::fclose(in_);
+        else if (in_copy >= 0)
+            ::close(in_copy);
+        if (out_ != nullptr)
+            std::fclose(out_);
+        else if (out_copy >= 0)
+            ::close(out_copy);
+        throw TerminalError("cannot open the terminal");
+    }
+
+    // The window size comes from the terminal itself, not from LINES and
+    // COLUMNS left in the environment by some earlier size.
+    use_env(TRUE);
+    use_tioctl(TRUE);
+    SCREEN* screen = newterm(term, out_, in_);
+    if (screen == nullptr) {
+        std::fclose(in_);
+        std::fclose(out_);
+        throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
+    }
+    screen_ = screen;
+    g_active = true;
+    set_term(screen);
+
+    raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as characters
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    curs_set(1);
+    alternate_screen_ = capability("rmcup") != nullptr;
+
+    for (int b = 0; b < 256; ++b) {
+        wchar_t shown = L'?';
+        char32_t g = cp437::glyph(static_cast<unsigned char>(b));
+        if (g >= 0x20 && g < 0x7F)
+            shown = static_cast<wchar_t>(g);
+        else if (utf8_ && ::wcwidth(static_cast<wchar_t>(g)) == 1)
+            shown = static_cast<wchar_t>(g);
+        shown_[b] = shown;
+    }
+
+    for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
+    int private_code = KEY_MAX + 1;
+    for (const CapabilityKey& k : kCapabilityKeys) {
+        const char* seq = capability(k.capability);
+        if (seq == nullptr) continue;
+        int code = key_defined(seq);
+        if (code == 0 && define_key(seq, private_code) == OK) code = private_code++;
+        if (code > 0) keys_.emplace(code, Key::special(k.code));
+    }
+    for (const SequenceKey& k : kSequenceKeys) {
+        if (key_defined(k.sequence) != 0) continue;
+        if (define_key(k.sequence, private_code) == OK) keys_.emplace(private_code++, Key::special(k.code));
+    }
+
+    too_small_ = too_small_now();
+    prepare_emergency_restore();
+    struct sigaction action{};
+    action.sa_handler = on_ending_signal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &g_previous[i]);
+}
+
+Terminal::~Terminal() { close(); }
+
+std::optional<std::string> Terminal::size_problem() const {
+    if (screen_ == nullptr || !too_small_now()) return std::nullopt;
+    return "the terminal is " + std::to_string(COLS) + "x" + std::to_string(LINES) + "; it needs at least 80x25";
+}
+
+void Terminal::close(const ScreenGrid* last_screen) {
+    if (screen_ == nullptr) return;
+    endwin();
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    delscreen(as_screen(screen_));
+    screen_ = nullptr;
+    g_active = false;
+
+    // The normal screen is back and the program's last screen is gone with
+    // the alternate one: write its lines out where the shell continues.
+    if (last_screen != nullptr && alternate_screen_) {
+        int last = 0;
+        for (int n = 1; n <= ScreenGrid::kRows; ++n)
+            if (!shown_text(*last_screen, n).empty()) last = n;
+        std::string text;
+        for (int n = 1; n <= last; ++n) text += shown_text(*last_screen, n) + "\n";
+        std::fwrite(text.data(), 1, text.size(), out_);
+    }
+    std::fflush(out_);
+    std::fclose(out_);
+    std::fclose(in_);
+    out_ = in_ = nullptr;
+}
+
+std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
+    std::string text;
+    int end = ScreenGrid::kColumns;
+    while (end > 0 && shown_[grid.at(line - 1, end - 1)] == L' ') --end;
+    for (int col = 0; col < end; ++col) {
+        wchar_t shown = shown_[grid.at(line - 1, col)];
+        if (utf8_)
+            cp437::append_utf8(text, static_cast<char32_t>(shown));
+        else
+            text.push_back(static_cast<char>(shown));
+    }
+    return text;
+}
+
+void Terminal::show(const ScreenGrid& grid) {
+    last_ = grid;
+    has_grid_ = true;
+    if (screen_ == nullptr) return;
+    if (too_small_)
+        paint_too_small();
+    else
+        paint();
+}
+
+void Terminal::paint() {
+    wchar_t row[ScreenGrid::kColumns + 1];
+    for (int r = 0; r < ScreenGrid::kRows; ++r) {
+        for (int c = 0; c < ScreenGrid::kColumns; ++c) row[c] = shown_[last_.at(r, c)];
+        row[ScreenGrid::kColumns] = L'\0';
+        // Writing the bottom right corner reports an error for the cursor
+        // that cannot move on; the character is in place all the same.
+        mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
+    }
+    wmove(stdscr, last_.cursor_row(), last_.cursor_col());
+    wrefresh(stdscr);
+}
+
+void Terminal::paint_too_small() {
+    werase(stdscr);
+    mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
+    wmove(stdscr, 0, 0);
+    wrefresh(stdscr);
+}
+
+void Terminal::resized() {
+    prepare_emergency_restore();
+    too_small_ = too_small_now();
+    if (too_small_) {
+        paint_too_small();
+        return;
+    }
+    wclear(stdscr);
+    if (has_grid_)
+        paint();
+    else
+        wrefresh(stdscr);
+}
+
+// The terminal's bell (or its flash, if it has no bell).
+void Terminal::beep() {
+    if (screen_ != nullptr) ::beep();
+}
+
+// A terminal cannot play the two tones; the bell says the same.
+void Terminal::warning() { beep(); }
+
+bool Terminal::skip_unknown_sequence() {
+    // Curses hands back Escape with the rest of a sequence it does not know
+    // already waiting; a lone Escape has nothing behind it yet.
+    wtimeout(stdscr, 0);
+    wint_t next;
+    int got = wget_wch(stdscr, &next);
+    bool sequence = got == OK && (next == '[' || next == 'O');
+    if (got == OK && !sequence) unget_wch(static_cast<wchar_t>(next));
+    if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    if (sequence) {
+        // Parameters and intermediates up to the final byte of the sequence.
+        bool csi = next == '[';
+        for (int i = 0; i < 32; ++i) {
+            if (wget_wch(stdscr, &next) != OK) break;
+            if (!csi || (next >= 0x40 && next <= 0x7E)) break;
+        }
+    }
+    wtimeout(stdscr, -1);
+    return sequence;
+}
+
+void Terminal::input_lost() {
+    close();
+    static const char message[] = "tallybox: the terminal has gone away\n";
+    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    ::_exit(128 + SIGHUP);
+}
+
+// The next key as the system knows it; resizes are handled on the way, and
+// characters outside the system's set are refused with the bell.
+Key Terminal::next_key() {
+    if (screen_ == nullptr) return Key::character(kCtrlC);
+    int failures = 0;
+    for (;;) {
+        wint_t wch = 0;
+        errno = 0;
+        int got;
+        if (utf8_) {
+            got = wget_wch(stdscr, &wch);
+        } else {
+            int c = wgetch(stdscr);
+            got = c == ERR ? ERR : c >= KEY_MIN ? KEY_CODE_YES : OK;
+            wch = static_cast<wint_t>(c);
+        }
+        if (got == ERR) {
+            if (errno != EINTR && ++failures > 3) input_lost();
+            continue;
+        }
+        failures = 0;
+
+        if (got == KEY_CODE_YES && wch == KEY_RESIZE) {
+            resized();
+            continue;
+        }
+        Key key = Key::special(KeyCode::Other);
+        if (got == KEY_CODE_YES) {
+            auto it = keys_.find(static_cast<int>(wch));
+            if (it != keys_.end()) key = it->second;
+        } else if (wch == kEscape) {
+            if (!skip_unknown_sequence()) key = Key::character(kEscape);
+        } else {
+            std::optional<unsigned char> byte;
+            for (const CharacterKey& k : kCharacterKeys)
+                if (k.typed == wch) byte = k.ch;
+            if (!byte) byte = utf8_ ? cp437::from_unicode(static_cast<char32_t>(wch))
+                                    : std::optional<unsigned char>(static_cast<unsigned char>(wch));
+            if (!byte) {
+                warning();  // not a character of the system's set
+                continue;
+            }
+            key = Key::character(*byte);
+        }
+        // While the grid cannot be seen, only Ctrl+C gets through.
+        if (too_small_ && key != Key::character(kCtrlC)) {
+            beep();
+            continue;
+        }
+        return key;
+    }
+}
+
+}  // namespace tallybox

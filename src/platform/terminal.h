@@ -1,0 +1,74 @@
+#pragma once
+// The real screen and keyboard: the terminal the program was started in,
+// driven through curses.
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "console/devices.h"
+#include "console/screen_grid.h"
+
+namespace tallybox {
+
+// The terminal cannot be taken over (no terminal, an unknown terminal type).
+struct TerminalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Terminal : public Display, public KeySource {
+public:
+    static constexpr int kEscapeDelayMs = 25;
+
+    // Takes over the terminal on the given descriptors (standard input and
+    // output by default); term_type overrides TERM. Throws TerminalError.
+    explicit Terminal(int in_fd = 0, int out_fd = 1, const char* term_type = nullptr);
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal() override;
+
+    // Why the program cannot run in this terminal (too small), if it cannot.
+    std::optional<std::string> size_problem() const;
+    // Whether the terminal speaks UTF-8 (otherwise bytes 128-255 show as '?').
+    bool utf8() const { return utf8_; }
+
+    // Gives the terminal back to the shell. With last_screen, what the
+    // program showed last stays readable above the shell's prompt.
+    void close(const ScreenGrid* last_screen = nullptr);
+
+    void show(const ScreenGrid& grid) override;
+    void beep() override;
+    void warning() override;
+    Key next_key() override;
+
+private:
+    // Paints the last grid shown and places the cursor.
+    void paint();
+    // Shows the notice that stands in for the grid in a small terminal.
+    void paint_too_small();
+    // Follows a change of the terminal's size.
+    void resized();
+    // After Escape: swallows the rest of a key sequence curses does not
+    // know; true when there was one.
+    bool skip_unknown_sequence();
+    // Ends the program when the terminal is gone (end of input).
+    [[noreturn]] void input_lost();
+    // Line n of the grid as this terminal shows it, without trailing blanks.
+    std::string shown_text(const ScreenGrid& grid, int line) const;
+
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+    void* screen_ = nullptr;  // the curses SCREEN
+    bool utf8_ = false;
+    bool alternate_screen_ = false;
+    bool too_small_ = false;
+    bool has_grid_ = false;
+    ScreenGrid last_;
+    std::array<wchar_t, 256> shown_{};  // what each byte looks like here
+    std::unordered_map<int, Key> keys_;  // curses key codes to keys
+};
+
+}  // namespace tallybox

@@ -1,0 +1,176 @@
+// The real program in a real terminal: start-up screen, program end, Ctrl+C,
+// a terminal of the wrong size, and the terminal given back in every case.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tmux_session.h"
+
+namespace tallybox::e2e {
+namespace {
+
+constexpr const char* kTitle = "* Tallybox-Quick Database *";
+constexpr const char* kSelection = "ENTER SELECTION:";
+constexpr const char* kExitMark = "tallybox-exit=";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    ProgramTest(int columns = 80, int rows = 25)
+        : tmux(::testing::UnitTest::GetInstance()->current_test_info()->name(), columns, rows) {}
+    void SetUp() override { ASSERT_TRUE(tmux.started()) << "tmux could not start"; }
+
+    // Starts the program from the shell, which reports its exit status.
+    void start() {
+        ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
+        tmux.type(shell_quoted(TALLYBOX_BINARY) + "; echo " + kExitMark + "$?", true);
+    }
+
+    void expect_start_up_screen() {
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return !lines.empty() && TmuxSession::line_index(lines, kSelection) >= 0 &&
+                   lines[0].find(kTitle) != std::string::npos;
+        })) << tmux.screen_text();
+        std::vector<std::string> lines = tmux.screen();
+        EXPECT_EQ(lines[0].find(kTitle), 14u) << "the title stands in column 15:\n" << tmux.screen_text();
+        int prompt = TmuxSession::line_index(lines, kSelection);
+        EXPECT_EQ(lines[prompt], kSelection) << "the prompt has its own line";
+        EXPECT_EQ(tmux.cursor(), std::make_pair(17, prompt)) << "the cursor waits behind \"ENTER SELECTION: \"";
+    }
+
+    // The line of the shell's report of the program's exit status, or -1
+    // (the typed command line has the mark too, but not at its start).
+    static int exit_line(const std::vector<std::string>& lines) {
+        return TmuxSession::line_starting(lines, kExitMark);
+    }
+
+    // Waits for the program to end; the line of the shell's exit report.
+    int wait_for_exit() {
+        EXPECT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) { return exit_line(lines) >= 0; }))
+            << tmux.screen_text();
+        return exit_line(tmux.screen());
+    }
+
+    std::string exit_status() {
+        std::vector<std::string> lines = tmux.screen();
+        int at = exit_line(lines);
+        return at < 0 ? "" : lines[at].substr(std::string(kExitMark).size());
+    }
+
+    // The shell's prompt is back on a line below the given one.
+    void expect_prompt_below(int line) {
+        EXPECT_TRUE(tmux.wait_for([line](const std::vector<std::string>& lines) {
+            for (int i = line + 1; i < static_cast<int>(lines.size()); ++i)
+                if (lines[i].rfind(TmuxSession::kPrompt, 0) == 0) return true;
+            return false;
+        })) << tmux.screen_text();
+    }
+
+    // The terminal is back in its normal modes: lines are edited and echoed.
+    void expect_terminal_restored() {
+        tmux.type("clear; stty -a", true);
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, "icanon") >= 0 && TmuxSession::line_index(lines, "echoe") >= 0;
+        })) << tmux.screen_text();
+        std::istringstream words(tmux.screen_text());
+        std::vector<std::string> modes{std::istream_iterator<std::string>(words), {}};
+        for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) {
+            EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << tmux.screen_text();
+            EXPECT_EQ(std::find(modes.begin(), modes.end(), std::string("-") + mode), modes.end()) << mode;
+        }
+    }
+
+    TmuxSession tmux;
+};
+
+TEST_F(ProgramTest, ChoiceZeroEndsTheProgramAndLeavesItsLastScreenAboveThePrompt) {
+    start();
+    expect_start_up_screen();
+    tmux.type("0");
+    int reported = wait_for_exit();
+    std::vector<std::string> lines = tmux.screen();
+    int ended = TmuxSession::line_index(lines, "PROGRAM ENDED");
+    int chosen = TmuxSession::line_index(lines, "ENTER SELECTION:  0");
+    ASSERT_GE(ended, 0) << "the last screen stays readable:\n" << tmux.screen_text();
+    EXPECT_EQ(lines[ended], "PROGRAM ENDED");
+    EXPECT_EQ(chosen, ended - 1) << tmux.screen_text();
+    EXPECT_GT(reported, ended);
+    EXPECT_EQ(exit_status(), "0");
+    expect_prompt_below(reported);
+    EXPECT_FALSE(std::filesystem::exists(tmux.printer_file())) << "nothing was printed, so the printer stays untouched";
+    expect_terminal_restored();
+}
+
+TEST_F(ProgramTest, FunctionKeyChoosesAndCtrlCBreaksOff) {
+    start();
+    expect_start_up_screen();
+    tmux.press("F1");
+    // The echo " 1 " reaches the terminal only if the program shows the grid
+    // before it moves on to the next screen; the next screen will do.
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "ENTER SELECTION:  1") >= 0 ||
+               TmuxSession::line_index(lines, "Enter TITLE OF FILE?") >= 0 ||
+               exit_line(lines) >= 0;
+    })) << tmux.screen_text();
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "Enter TITLE OF FILE?") >= 0 || exit_line(lines) >= 0;
+    })) << tmux.screen_text();
+    if (exit_line(tmux.screen()) < 0) {
+        EXPECT_EQ(tmux.cursor().first, 21) << "the cursor waits behind the title prompt";
+        tmux.press("C-c");
+        int reported = wait_for_exit();
+        std::vector<std::string> lines = tmux.screen();
+        int broken = TmuxSession::line_index(lines, "*Break*");
+        ASSERT_GE(broken, 0) << tmux.screen_text();
+        EXPECT_LT(broken, reported);
+        EXPECT_EQ(exit_status(), "130");
+        expect_prompt_below(reported);
+    }
+    expect_terminal_restored();
+}
+
+TEST_F(ProgramTest, TerminationFromOutsideGivesTheTerminalBack) {
+    start();
+    expect_start_up_screen();
+    pid_t program = tmux.shell_child();
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    int reported = wait_for_exit();
+    EXPECT_EQ(exit_status(), "143");
+    expect_prompt_below(reported);
+    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), kTitle), -1) << "the shell's own screen is back";
+    expect_terminal_restored();
+}
+
+TEST_F(ProgramTest, ShrinkingTheTerminalShowsANoticeUntilItIsBigEnoughAgain) {
+    start();
+    expect_start_up_screen();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "60", "-y", "20"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small")) << tmux.screen_text();
+    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), kTitle), -1);
+    tmux.tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
+    expect_start_up_screen();
+    tmux.type("0");
+    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), "Terminal too small"), -1);
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "0");
+}
+
+class SmallTerminalTest : public ProgramTest {
+protected:
+    SmallTerminalTest() : ProgramTest(70, 20) {}
+};
+
+TEST_F(SmallTerminalTest, ProgramRefusesToStartWithAOneLineReason) {
+    start();
+    int at = wait_for_exit();
+    EXPECT_EQ(exit_status(), "1");
+    ASSERT_GE(at, 1);
+    EXPECT_EQ(tmux.screen()[at - 1], "tallybox: the terminal is 70x20; it needs at least 80x25") << tmux.screen_text();
+    expect_terminal_restored();
+}
+
+}  // namespace
+}  // namespace tallybox::e2e

@@ -1,0 +1,157 @@
+#include "platform/disk_files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "console/failure.h"
+#include "temp_dir.h"
+
+namespace tallybox {
+namespace {
+
+using testing::as_ordinary_user;
+using testing::TempDir;
+
+// The error code an operation fails with, or 0 when it succeeds.
+template <class Operation>
+int code_of(Operation op) {
+    try {
+        op();
+    } catch (const Failure& failure) {
+        return failure.code;
+    }
+    return 0;
+}
+
+class DiskFilesTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    DiskFiles files{dir.path().string()};
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(DiskFilesTest, WrittenBytesReadBackExactlyAndReplaceTheOldContent) {
+    const std::string first("REC\0\x01\xB0\xFF\r\n", 9);
+    files.write_file("DATA.TBX", first);
+    EXPECT_EQ(files.read_file("DATA.TBX"), first);
+    EXPECT_EQ(dir.get("DATA.TBX"), first);
+
+    files.write_file("DATA.TBX", "short");
+    EXPECT_EQ(files.read_file("DATA.TBX"), "short");
+    files.write_file("EMPTY.TBX", "");
+    EXPECT_EQ(files.read_file("EMPTY.TBX"), "");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"DATA.TBX", "EMPTY.TBX"})) << "no temporary file is left";
+}
+
+TEST_F(DiskFilesTest, LargeFileReadsWhole) {
+    std::string big(300000, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
+    files.write_file("BIG.TBX", big);
+    EXPECT_EQ(files.read_file("BIG.TBX"), big);
+}
+
+TEST_F(DiskFilesTest, RelativeNamesAreInsideTheFolderAndNamesKeepTheirCase) {
+    dir.put("data.tbx", "lower");
+    EXPECT_EQ(code_of([&] { files.read_file("DATA.TBX"); }), error::FileNotFound);
+    EXPECT_EQ(files.read_file("data.tbx"), "lower");
+}
+
+TEST_F(DiskFilesTest, MissingFileIsFileNotFound) {
+    EXPECT_EQ(code_of([&] { files.read_file("NONE.TBX"); }), error::FileNotFound);
+}
+
+TEST_F(DiskFilesTest, NameWithoutNamePartIsBadFileNumber) {
+    for (std::string name : {"", ".TBX", ".", "SUB/", "SUB/.TBX"}) {
+        EXPECT_EQ(code_of([&] { files.read_file(name); }), error::BadFileNumber) << '"' << name << '"';
+        EXPECT_EQ(code_of([&] { files.write_file(name, "x"); }), error::BadFileNumber) << '"' << name << '"';
+    }
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(DiskFilesTest, WhatIsNoPlainFileIsAPathFileAccessError) {
+    std::filesystem::create_directory(dir.path() / "FOLDER.TBX");
+    ASSERT_EQ(::mkfifo(dir.file("PIPE.TBX").c_str(), 0644), 0);
+    EXPECT_EQ(code_of([&] { files.read_file("FOLDER.TBX"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { files.read_file("PIPE.TBX"); }), error::PathFileAccessError) << "and does not hang";
+    EXPECT_EQ(code_of([&] { files.write_file("FOLDER.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { files.write_file("NOSUCH/A.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { files.read_file(std::string("A\0B.TBX", 7)); }), error::PathFileAccessError);
+}
+
+TEST_F(DiskFilesTest, WritingThroughALinkKeepsTheLink) {
+    dir.put("REAL.TBX", "old");
+    std::filesystem::create_symlink("REAL.TBX", dir.path() / "LINK.TBX");
+    files.write_file("LINK.TBX", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "LINK.TBX"));
+    EXPECT_EQ(dir.get("REAL.TBX"), "new");
+}
+
+TEST_F(DiskFilesTest, ReplacingKeepsTheFileMode) {
+    dir.put("MODE.TBX", "old");
+    ::chmod(dir.file("MODE.TBX").c_str(), 0640);
+    files.write_file("MODE.TBX", "new");
+    struct stat st;
+    ASSERT_EQ(::stat(dir.file("MODE.TBX").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(DiskFilesTest, PermissionDeniedKeepsTheOldFile) {
+    ::chmod(dir.path().c_str(), 0755);
+    dir.put("SECRET.TBX", "hidden");
+    ::chmod(dir.file("SECRET.TBX").c_str(), 0);
+    std::filesystem::create_directory(dir.path() / "open");
+    dir.put("open/LOCKED.TBX", "old");
+    ::chmod(dir.file("open/LOCKED.TBX").c_str(), 0444);
+    ::chmod((dir.path() / "open").c_str(), 0777);
+    std::filesystem::create_directory(dir.path() / "closed");
+    ::chmod((dir.path() / "closed").c_str(), 0555);
+
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { files.read_file("SECRET.TBX"); }); }),
+              error::PermissionDenied);
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { files.write_file("closed/NEW.TBX", "x"); }); }),
+              error::PermissionDenied);
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { files.write_file("open/LOCKED.TBX", "new"); }); }),
+              error::PermissionDenied);
+    EXPECT_EQ(dir.get("open/LOCKED.TBX"), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "closed"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "open"), {}), 1);
+}
+
+TEST_F(DiskFilesTest, ListsPlainFilesWithTheExtensionInAnyCaseInDirectoryOrder) {
+    for (const char* name : {"A.TBX", "b.tbx", "C.TbX", "D.TXT", "E", "F.TBX.BAK", ".TBX", "G.OLD.TBX"})
+        dir.put(name, "x");
+    std::filesystem::create_directory(dir.path() / "H.TBX");
+    std::filesystem::create_symlink("A.TBX", dir.path() / "I.TBX");
+    std::filesystem::create_symlink("NOWHERE", dir.path() / "J.TBX");
+
+    std::vector<std::string> listed = files.list_files("TBX");
+
+    std::vector<std::string> expected;  // in the order the directory gives them
+    DIR* d = ::opendir(dir.path().c_str());
+    ASSERT_NE(d, nullptr);
+    const std::vector<std::string> wanted = {"A.TBX", "b.tbx", "C.TbX", "G.OLD.TBX", "I.TBX"};
+    while (dirent* e = ::readdir(d))
+        if (std::find(wanted.begin(), wanted.end(), e->d_name) != wanted.end()) expected.push_back(e->d_name);
+    ::closedir(d);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(files.list_files("tbx"), expected);
+    EXPECT_EQ(files.list_files("DOC"), std::vector<std::string>{});
+}
+
+TEST(DiskFiles, MissingFolderCannotBeListed) {
+    DiskFiles files("/nonexistent-tallybox-folder");
+    EXPECT_EQ(code_of([&] { files.list_files("TBX"); }), error::PathFileAccessError);
+}
+
+}  // namespace
+}  // namespace tallybox

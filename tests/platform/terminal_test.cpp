@@ -1,0 +1,265 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace tallybox {
+namespace {
+
+// A pseudo terminal of a given size: the terminal side for the Terminal,
+// the other side for typing and for collecting what the Terminal wrote.
+class Pty {
+public:
+    Pty(int columns, int rows) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
+        slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) std::abort();
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        ::ioctl(slave_, TIOCSWINSZ, &size);
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(master_, buffer, sizeof buffer)) > 0) written_.append(buffer, static_cast<std::size_t>(n));
+        });
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    ~Pty() {
+        finish();
+        ::close(master_);
+    }
+
+    int terminal() const { return slave_; }
+    void type(std::string_view bytes) const {
+        if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    }
+    termios modes() const {
+        termios t{};
+        ::tcgetattr(slave_, &t);
+        return t;
+    }
+    // Everything written to the terminal; call once the Terminal is closed.
+    const std::string& finish() {
+        if (slave_ >= 0) {
+            ::close(slave_);
+            slave_ = -1;
+            reader_.join();
+        }
+        return written_;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+    std::string written_;
+};
+
+constexpr const char* kTerm = "tmux-256color";
+constexpr std::string_view kLeaveAlternateScreen = "\033[?1049l";
+
+TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    struct Case {
+        const char* typed;
+        Key key;
+    };
+    const Case cases[] = {
+        {"\033OP", Key::function(1)},
+        {"\033[15~", Key::function(5)},
+        {"\033[21~", Key::function(10)},
+        {"\033OA", Key::special(KeyCode::Up)},
+        {"\033OB", Key::special(KeyCode::Down)},
+        {"\033OD", Key::special(KeyCode::Left)},
+        {"\033OC", Key::special(KeyCode::Right)},
+        {"\033[1~", Key::special(KeyCode::Home)},
+        {"\033[4~", Key::special(KeyCode::End)},
+        {"\033[5~", Key::special(KeyCode::PageUp)},
+        {"\033[6~", Key::special(KeyCode::PageDown)},
+        {"\033[2~", Key::special(KeyCode::Insert)},
+        {"\033[3~", Key::special(KeyCode::Delete)},
+        {"\033[1;5H", Key::special(KeyCode::CtrlHome)},
+        {"\033[1;5F", Key::special(KeyCode::CtrlEnd)},
+        {"\033[1;5D", Key::special(KeyCode::CtrlLeft)},
+        {"\033[1;5C", Key::special(KeyCode::CtrlRight)},
+        {"\033[27;5;13~", Key::special(KeyCode::CtrlEnter)},
+        {"\033[23~", Key::special(KeyCode::Other)},     // F11
+        {"\033[1;2A", Key::special(KeyCode::Other)},    // Shift+Up
+        {"\033[99;9~", Key::special(KeyCode::Other)},   // nothing the terminal describes
+        {"\x7f", Key::character(kBackspace)},
+        {"\x08", Key::character(kBackspace)},
+        {"\r", Key::character(kEnter)},
+        {"\n", Key::character(kEnter)},
+        {"\t", Key::character(kTab)},
+        {"\x03", Key::character(kCtrlC)},
+        {"\x1a", Key::character(26)},
+        {"a", Key::character('a')},
+        {" ", Key::character(' ')},
+    };
+    for (const Case& c : cases) {
+        pty.type(c.typed);
+        pty.type("#");  // the key must end where the next one starts
+        Key key = terminal.next_key();
+        EXPECT_EQ(key.code, c.key.code) << "typed \\e" << (c.typed + (c.typed[0] == '\033'));
+        EXPECT_EQ(key.ch, c.key.ch) << "typed " << c.typed;
+        EXPECT_EQ(terminal.next_key(), Key::character('#')) << "after " << (c.typed + 1);
+    }
+    terminal.close();
+}
+
+TEST(Terminal, LoneEscapeIsTheEscapeKey) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    pty.type("\033");
+    EXPECT_EQ(terminal.next_key(), Key::character(kEscape));
+    pty.type("[");
+    EXPECT_EQ(terminal.next_key(), Key::character('['));
+}
+
+TEST(Terminal, TypedCharactersBecomeTheirBytesAndOthersAreRefusedWithTheBell) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    if (!terminal.utf8()) GTEST_SKIP() << "no UTF-8 locale on this machine";
+    pty.type("\u00e9\u2591\u00df\u03b2");
+    EXPECT_EQ(terminal.next_key(), Key::character(0x82));
+    EXPECT_EQ(terminal.next_key(), Key::character(0xB0));
+    EXPECT_EQ(terminal.next_key(), Key::character(0xE1));
+    EXPECT_EQ(terminal.next_key(), Key::character(0xE1));
+    terminal.show(ScreenGrid());  // what was written so far
+    terminal.close();
+    std::size_t before = pty.finish().size();
+
+    Pty refused(80, 25);
+    Terminal again(refused.terminal(), refused.terminal(), kTerm);
+    refused.type("\u20ac\u4e2dz");
+    EXPECT_EQ(again.next_key(), Key::character('z'));
+    again.close();
+    const std::string& out = refused.finish();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2) << "one bell for each refused character";
+    EXPECT_GT(before, 0u);
+}
+
+TEST(Terminal, ModesAreRawWhileRunningAndRestoredAfter) {
+    Pty pty(80, 25);
+    termios before = pty.modes();
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    {
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        termios raw = pty.modes();
+        EXPECT_FALSE(raw.c_lflag & ISIG) << "Ctrl+C must come as a character";
+        EXPECT_FALSE(raw.c_lflag & ICANON);
+        EXPECT_FALSE(raw.c_lflag & ECHO);
+        EXPECT_FALSE(raw.c_iflag & IXON) << "Ctrl+S and Ctrl+Q must come as characters";
+    }  // closed by going out of scope
+    termios after = pty.modes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+TEST(Terminal, TooSmallTerminalIsReportedAndBigEnoughIsNot) {
+    struct Case {
+        int columns, rows;
+        bool too_small;
+    };
+    for (Case c : {Case{60, 20, true}, Case{80, 24, true}, Case{79, 25, true}, Case{80, 25, false},
+                   Case{132, 50, false}}) {
+        Pty pty(c.columns, c.rows);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        std::optional<std::string> problem = terminal.size_problem();
+        EXPECT_EQ(problem.has_value(), c.too_small) << c.columns << "x" << c.rows;
+        if (problem) {
+            std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows) + ";";
+            EXPECT_NE(problem->find(size), std::string::npos) << *problem;
+        }
+    }
+}
+
+TEST(Terminal, NotATerminalOrAnUnknownTypeIsRefusedWithAReason) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    EXPECT_THROW(Terminal(pipe_fds[0], pipe_fds[1], kTerm), TerminalError);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    Pty pty(80, 25);
+    try {
+        Terminal terminal(pty.terminal(), pty.terminal(), "no-such-terminal-type");
+        ADD_FAILURE() << "an unknown terminal type was taken";
+    } catch (const TerminalError& e) {
+        EXPECT_NE(std::string(e.what()).find("no-such-terminal-type"), std::string::npos) << e.what();
+    }
+    Terminal after(pty.terminal(), pty.terminal(), kTerm);  // nothing was left half taken
+}
+
+ScreenGrid last_screen() {
+    ScreenGrid grid;
+    grid.set(0, 0, 'A');
+    grid.set(0, 1, 0xB0);
+    grid.set(0, 2, 0x00);
+    grid.set(0, 3, 'B');
+    std::string ended = "PROGRAM ENDED";
+    for (std::size_t i = 0; i < ended.size(); ++i) grid.set(2, static_cast<int>(i), static_cast<unsigned char>(ended[i]));
+    return grid;
+}
+
+TEST(Terminal, LastScreenStaysReadableAfterTheAlternateScreenIsLeft) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    if (!terminal.utf8()) GTEST_SKIP() << "no UTF-8 locale on this machine";
+    ScreenGrid grid = last_screen();
+    terminal.close(&grid);
+    const std::string& out = pty.finish();
+    std::size_t left = out.rfind(kLeaveAlternateScreen);
+    ASSERT_NE(left, std::string::npos);
+    std::string after;  // the terminal turns each line end into CR LF
+    for (char c : out.substr(left + kLeaveAlternateScreen.size()))
+        if (c != '\r') after.push_back(c);
+    EXPECT_NE(after.find("A\u2591 B\n\nPROGRAM ENDED\n"), std::string::npos) << after;
+    EXPECT_EQ(after.substr(after.size() - 14), "PROGRAM ENDED\n") << "nothing after the last line";
+}
+
+TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), "vt100");
+    ScreenGrid grid = last_screen();
+    terminal.close(&grid);
+    EXPECT_EQ(pty.finish().find("PROGRAM ENDED"), std::string::npos);
+}
+
+TEST(Terminal, EndingSignalRestoresTheTerminalAndExits) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        Pty pty(80, 25);
+        termios before = pty.modes();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+            ::kill(::getpid(), sig);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        termios after = pty.modes();
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
+        EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
+        const std::string& out = pty.finish();
+        EXPECT_NE(out.find(kLeaveAlternateScreen, out.find("\033[?1049h")), std::string::npos) << "signal " << sig;
+    }
+}
+
+}  // namespace
+}  // namespace tallybox
