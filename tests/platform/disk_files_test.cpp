@@ -8,24 +8,15 @@
 #include <filesystem>
 
 #include "console/failure.h"
+#include "support/fakes.h"
 #include "temp_dir.h"
 
 namespace tallybox {
 namespace {
 
 using testing::as_ordinary_user;
+using testing::code_of;
 using testing::TempDir;
-
-// The error code an operation fails with, or 0 when it succeeds.
-template <class Operation>
-int code_of(Operation op) {
-    try {
-        op();
-    } catch (const Failure& failure) {
-        return failure.code;
-    }
-    return 0;
-}
 
 class DiskFilesTest : public ::testing::Test {
 protected:

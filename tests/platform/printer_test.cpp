@@ -6,24 +6,15 @@
 #include <unistd.h>
 
 #include "console/failure.h"
+#include "support/fakes.h"
 #include "temp_dir.h"
 
 namespace tallybox {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::code_of;
 using testing::TempDir;
-
-// The error code an operation fails with, or 0 when it succeeds.
-template <class Operation>
-int code_of(Operation op) {
-    try {
-        op();
-    } catch (const Failure& failure) {
-        return failure.code;
-    }
-    return 0;
-}
 
 // Prints one statement and ends the command, as the console does.
 void print_job(Printer& printer, std::string_view bytes) {

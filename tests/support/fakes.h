@@ -12,6 +12,17 @@
 
 namespace tallybox::testing {
 
+// The error code an operation fails with, or 0 when it succeeds.
+template <class Operation>
+int code_of(Operation op) {
+    try {
+        op();
+    } catch (const Failure& failure) {
+        return failure.code;
+    }
+    return 0;
+}
+
 // Thrown when the program waits for a key and the script has none left.
 struct KeysExhausted {};
 
