@@ -42,8 +42,8 @@ FieldEntry ask_field(Session& s) {
 std::string field_definition(std::string name, const std::string& type, int width) {
     std::size_t first = name.find_first_not_of(' ');
     name.erase(0, first == std::string::npos ? name.size() : first);
-    name += std::string(static_cast<std::size_t>(width - 1), ' ');
-    return name.substr(0, static_cast<std::size_t>(width)) + "," + type;
+    name.resize(static_cast<std::size_t>(width), ' ');
+    return name + "," + type;
 }
 
 void show_field_list(Session& s) {

@@ -113,8 +113,9 @@ TEST(StructureDefinition, NameWithSeparatorIsRefused) {
 
 TEST(StructureDefinition, QuotedNameWithLeadingBlanksKeepsTheShape) {
     auto s = define("T");
-    s.type("\"  AGE\",N\r").key(F10);
+    s.type("\"  AGE\",N\r").type("\"   \",A\r").key(F10);
     EXPECT_EQ(s.store().field_definitions[1], "AGE       ,N");
+    EXPECT_EQ(s.store().field_definitions[2], "          ,A") << "a name of blanks only keeps the width";
 }
 
 TEST(StructureDefinition, FunctionKeysAfterwards) {
