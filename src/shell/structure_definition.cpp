@@ -24,10 +24,11 @@ FieldEntry ask_field(Session& s) {
         auto items = s.keyboard().item_input("", {ItemType::Text, ItemType::Text});
         FieldEntry entry{std::get<std::string>(items[0]), std::get<std::string>(items[1])};
         if (entry.name.empty()) return entry;
-        if (entry.name.find(kFieldSeparator) != std::string::npos) {
-            // The saved line of field definitions is split at this character.
+        if (entry.name.find_first_of("~\"") != std::string::npos) {
+            // The saved line of field definitions is quoted and split at "~":
+            // either character in a name would break it.
             s.console.beep();
-            s.screen().text("FIELD NAME MAY NOT CONTAIN ~; TRY AGAIN");
+            s.screen().text("~ AND \" ARE NOT ALLOWED IN A FIELD NAME; TRY AGAIN");
             continue;
         }
         if (entry.type == "A" || entry.type == "N") return entry;

@@ -102,12 +102,14 @@ TEST(StructureDefinition, TitleWithCommaNeedsQuotes) {
     EXPECT_EQ(s.store().file_title, "SALES, 1987");
 }
 
-TEST(StructureDefinition, NameWithSeparatorIsRefused) {
+TEST(StructureDefinition, NameWithSeparatorOrQuoteIsRefused) {
     auto s = define("T");
-    s.type("A~B,A\r").type("AB,A\r");
-    EXPECT_EQ(s.screen_lines(6, 9), lines({" 1. ? A~B,A", "FIELD NAME MAY NOT CONTAIN ~; TRY AGAIN", "? AB,A",
-                                           " 2. ?"}));
-    EXPECT_EQ(s.beeps(), 1);
+    s.type("A~B,A\r").type("A\"B,A\r").type("AB,A\r");
+    EXPECT_EQ(s.screen_lines(6, 11),
+              lines({" 1. ? A~B,A", "~ AND \" ARE NOT ALLOWED IN A FIELD NAME; TRY AGAIN", "? A\"B,A",
+                     "~ AND \" ARE NOT ALLOWED IN A FIELD NAME; TRY AGAIN", "? AB,A", " 2. ?"}))
+        << s.screen_dump();
+    EXPECT_EQ(s.beeps(), 2);
     EXPECT_EQ(s.store().field_definitions[1], "AB        ,A");
 }
 
