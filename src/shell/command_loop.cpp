@@ -7,6 +7,7 @@
 #include "session.h"
 #include "shell/command_table.h"
 #include "shell/end.h"
+#include "shell/top.h"
 
 namespace tallybox {
 
@@ -14,8 +15,9 @@ namespace {
 
 using Command = void (*)(Session&);
 
-// Commands that this version does not offer yet return to the prompt.
-void not_available(Session&) {}
+// Commands that this version does not offer yet say so, so that nobody
+// takes the cleared screen for a SAVE that happened.
+void not_available(Session& s) { s.screen().text("** THIS COMMAND IS NOT AVAILABLE IN THIS VERSION **"); }
 
 // Command number to command; slot 0 is never used.
 constexpr std::array<Command, 17> kDispatch = {
@@ -33,7 +35,7 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 11 SORT
     not_available,  // 12 DUP
     not_available,  // 13 FREE
-    not_available,  // 14 TOP
+    top_of_form,    // 14 TOP
     print_records,  // 15 PRINT
     not_available,  // 16 COUNT
 };

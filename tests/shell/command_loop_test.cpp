@@ -25,9 +25,26 @@ TEST(CommandLoop, EmptyLineIsIllegal) {
 
 TEST(CommandLoop, RecognisedCommandClearsTheScreen) {
     auto s = at_prompt();
-    s.type("free\r");  // a command that shows nothing yet clears all the same
-    EXPECT_EQ(s.screen_line(1), "(COMMAND):") << s.screen_dump();
+    s.type("free\r");
+    EXPECT_EQ(s.screen_lines(1, 2), lines({"** THIS COMMAND IS NOT AVAILABLE IN THIS VERSION **", "(COMMAND):"}))
+        << s.screen_dump();
     EXPECT_EQ(s.beeps(), 0);
+}
+
+TEST(CommandLoop, TopSendsOneFormFeedAndShowsNothing) {
+    auto s = at_prompt();
+    s.type("TOP\r");
+    EXPECT_EQ(s.screen_lines(1, 2), lines({"(COMMAND):", ""})) << s.screen_dump();
+    EXPECT_EQ(s.printer_bytes(), "\f\r\n");
+}
+
+TEST(CommandLoop, PrinterFlagIsResetAfterPrint) {
+    auto s = at_prompt();
+    s.add({{"SMITH", "42"}}).type("PRINT\rA\r");
+    std::string printed = s.printer_bytes();
+    s.type("LIST\rA\r");
+    EXPECT_EQ(s.printer_bytes(), printed) << "LIST after PRINT lists to the screen";
+    EXPECT_EQ(s.screen_line(4), "NAME      ,A: SMITH") << s.screen_dump();
 }
 
 TEST(CommandLoop, EndLeavesAtOnce) {

@@ -1,0 +1,9 @@
+#include "shell/top.h"
+
+#include "session.h"
+
+namespace tallybox {
+
+void top_of_form(Session& s) { s.printer().text("\f"); }
+
+}  // namespace tallybox
