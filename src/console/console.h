@@ -30,9 +30,6 @@ public:
     Channel& printer() { return printer_; }
     Keyboard& keyboard() { return keyboard_; }
     ScreenGrid& grid() { return grid_; }
-    const Clock& clock() const { return devices_.clock; }
-    FileSystem& files() { return devices_.files; }
-    PrinterPort& printer_port() { return devices_.printer; }
 
     void clear_screen();
     void beep() { devices_.display.beep(); }

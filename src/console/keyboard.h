@@ -42,8 +42,6 @@ public:
     // key with a string starts delivering it; other keys come as pressed.
     Key next_key();
 
-    Display& display() { return display_; }
-
 private:
     std::string read_line();
 

@@ -5,11 +5,7 @@
 namespace tallybox::testing {
 
 struct ScriptedSession::Run : TestConsole {
-    Run(const std::vector<Key>& keys, const MemoryFiles& initial, const CapturedPrinter& printer_setup)
-        : TestConsole(keys) {
-        files = initial;
-        printer = printer_setup;
-    }
+    using TestConsole::TestConsole;
     std::optional<RunEnd> end;
 };
 
@@ -47,7 +43,7 @@ ScriptedSession& ScriptedSession::add(const std::vector<std::vector<std::string>
 
 ScriptedSession::Run& ScriptedSession::run() {
     if (!run_) {
-        run_ = std::make_shared<Run>(keys_, initial_files_, printer_setup_);
+        run_ = std::make_shared<Run>(keys_);
         try {
             run_->end = run_session(run_->session);
         } catch (const KeysExhausted&) {
@@ -80,7 +76,6 @@ int ScriptedSession::beeps() { return run().display.beeps; }
 int ScriptedSession::warnings() { return run().display.warnings; }
 Store& ScriptedSession::store() { return run().session.store; }
 Session& ScriptedSession::session() { return run().session; }
-MemoryFiles& ScriptedSession::files_after() { return run().files; }
 bool ScriptedSession::ended() { return run().end.has_value(); }
 RunEnd ScriptedSession::run_end() { return run().end.value(); }
 

@@ -2,7 +2,7 @@
 // Drives whole runs of the program with scripted keys. Each look at the
 // result runs the program afresh from start-up with every key typed so far,
 // until the keys run out or the program ends; the test then reads the
-// 80x25 screen, the printer bytes, the files and the record store.
+// 80x25 screen, the printer bytes and the record store.
 
 #include <memory>
 #include <optional>
@@ -50,24 +50,16 @@ public:
     int warnings();
     Store& store();
     Session& session();
-    MemoryFiles& files_after();
-    // The folder the program starts with.
-    MemoryFiles& files() { return initial_files_; }
-    CapturedPrinter& printer_before() { return printer_setup_; }
 
     // True once the program has ended, and how.
     bool ended();
     RunEnd run_end();
-
-    const std::vector<Key>& script() const { return keys_; }
 
 private:
     struct Run;
     Run& run();
 
     std::vector<Key> keys_;
-    MemoryFiles initial_files_;
-    CapturedPrinter printer_setup_;
     std::shared_ptr<Run> run_;
 };
 
