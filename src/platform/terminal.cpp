@@ -305,9 +305,13 @@ void Terminal::close(const ScreenGrid* last_screen) {
 
     // The normal screen is back and the program's last screen is gone with
     // the alternate one: write its lines out where the shell continues.
+    // Written down to the line the cursor left off on, so that the shell's
+    // prompt stands where the program's next output would have (after a
+    // fatal error's empty line, say).
     if (last_screen != nullptr && alternate_screen_) {
-        int last = 0;
-        for (int n = 1; n <= ScreenGrid::kRows; ++n)
+        int cursor_line = last_screen->cursor_row() + 1;
+        int last = shown_text(*last_screen, cursor_line).empty() ? cursor_line - 1 : cursor_line;
+        for (int n = cursor_line + 1; n <= ScreenGrid::kRows; ++n)
             if (!shown_text(*last_screen, n).empty()) last = n;
         std::string text;
         for (int n = 1; n <= last; ++n) text += shown_text(*last_screen, n) + "\n";

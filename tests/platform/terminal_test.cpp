@@ -230,6 +230,18 @@ TEST(Terminal, LastScreenStaysReadableAfterTheAlternateScreenIsLeft) {
     EXPECT_EQ(after.substr(after.size() - 14), "PROGRAM ENDED\n") << "nothing after the last line";
 }
 
+TEST(Terminal, LastScreenIsWrittenDownToTheCursorLine) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    ScreenGrid grid = last_screen();
+    grid.set_cursor(4, 0);  // as after a fatal error's message and its empty line
+    terminal.close(&grid);
+    std::string out;
+    for (char c : pty.finish())
+        if (c != '\r') out.push_back(c);
+    EXPECT_EQ(out.substr(out.size() - 15), "PROGRAM ENDED\n\n") << "an empty line, then the prompt on line 5";
+}
+
 TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
     Pty pty(80, 25);
     Terminal terminal(pty.terminal(), pty.terminal(), "vt100");
