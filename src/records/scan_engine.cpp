@@ -129,7 +129,7 @@ void write_record_header(Channel& channel, int n, Sep sep) {
 }
 
 bool refuse_unsaveable_value(Session& s, std::string_view value) {
-    if (value.find_first_of("~\"") == std::string_view::npos) return false;
+    if (value.find_first_of(kUnsaveableCharacters) == std::string_view::npos) return false;
     s.console.beep();
     s.screen().text("** ~ AND \" ARE NOT ALLOWED IN A VALUE **");
     return true;

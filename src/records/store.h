@@ -14,6 +14,9 @@ inline constexpr char kFieldSeparator = '~';
 inline constexpr int kRecordLimit = 301;
 inline constexpr int kMaxFields = 21;
 inline constexpr std::size_t kMaxRecordLength = 255;
+// Characters that the data file cannot carry inside a value or a name: the
+// field separator splits it, and a double quote ends its quoted line.
+inline constexpr std::string_view kUnsaveableCharacters = "~\"";
 
 struct Store {
     // Slots 1 to record_count hold the records; slot 0 the line of field

@@ -24,9 +24,7 @@ FieldEntry ask_field(Session& s) {
         auto items = s.keyboard().item_input("", {ItemType::Text, ItemType::Text});
         FieldEntry entry{std::get<std::string>(items[0]), std::get<std::string>(items[1])};
         if (entry.name.empty()) return entry;
-        if (entry.name.find_first_of("~\"") != std::string::npos) {
-            // The saved line of field definitions is quoted and split at "~":
-            // either character in a name would break it.
+        if (entry.name.find_first_of(kUnsaveableCharacters) != std::string::npos) {
             s.console.beep();
             s.screen().text("~ AND \" ARE NOT ALLOWED IN A FIELD NAME; TRY AGAIN");
             continue;
