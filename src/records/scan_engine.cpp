@@ -84,7 +84,14 @@ void display_record(Session& s, int i) {
             write_field_line(s, j);
             if (editing) edit_value(s, j);
         }
-        if (!editing || build_record(store, store.field_count, store.records[static_cast<std::size_t>(i)])) return;
+        if (!editing) return;
+        std::string& record = store.records[static_cast<std::size_t>(i)];
+        std::string edited;
+        if (build_record(store, store.field_count, edited)) {
+            if (edited != record) store.unsaved = true;
+            record = std::move(edited);
+            return;
+        }
         s.console.beep();
         s.screen().text("** RECORD LENGTH EXCEEDED; RE-Enter RECORD **");
     }

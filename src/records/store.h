@@ -29,6 +29,9 @@ struct Store {
     std::array<std::string, kMaxFields + 2> field_values;
     std::string file_title;
     std::string file_name;
+    // Whether the records hold work that no SAVE has written: set by every
+    // command that changes them, cleared by SAVE and LOAD.
+    bool unsaved = false;
 
     // The type letter of field j, the last character of its definition;
     // none for a number that names no field.

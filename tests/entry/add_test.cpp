@@ -39,6 +39,7 @@ TEST(Add, ShowsTheWholeDialogueOfAnAddition) {
     // clang-format on
     EXPECT_EQ(s.store().records[1], "SMITH~42~");
     EXPECT_EQ(s.store().record_count, 1);
+    EXPECT_TRUE(s.store().unsaved);
     EXPECT_EQ(s.beeps(), 1);
 }
 
@@ -53,6 +54,7 @@ TEST(Add, StopWordOrF10AtTheFirstFieldAddsNothing) {
         EXPECT_EQ(s.screen_lines(4, 6), lines({"NAME      ,A: STOP", "END OF ADDITION", " 0  RECORDS ADDED"}))
             << s.screen_dump();
         EXPECT_EQ(s.store().record_count, 0);
+        EXPECT_FALSE(s.store().unsaved) << "nothing was added, so nothing is unsaved";
     }
 }
 
