@@ -1,6 +1,7 @@
 #include "records/scan_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -34,7 +35,10 @@ public:
                 split_fields(store, record, store.field_count);
             }
             if (request_.task == RecordTask::Sum) {
-                add_to_sum();
+                if (!add_to_sum()) {
+                    report_overflow(i);
+                    return result_;
+                }
                 if (!printing()) {
                     write_record_header(s_.screen(), i, Sep::Join);
                     continue;
@@ -50,9 +54,23 @@ private:
     bool printing() const { return request_.output == Output::Printer; }
 
     // SUM: the number reading of the sum field's value goes into the total.
-    void add_to_sum() {
-        if (names_field(s_.store, request_.sum_field))
-            result_.sum_total += number_reading(value_of(s_.store, request_.sum_field));
+    // False when the value or the new total lies beyond the number range.
+    bool add_to_sum() {
+        if (!names_field(s_.store, request_.sum_field)) return true;
+        const NumberScan value = scan_number(value_of(s_.store, request_.sum_field));
+        const double total = result_.sum_total + value.value;
+        if (value.overflow || std::fabs(total) > kNumberLimit) return false;
+        result_.sum_total = total;
+        return true;
+    }
+
+    // One value out of range must not end the program, as number reading
+    // would: the scan stops with a line naming the record, and no total.
+    void report_overflow(int i) {
+        Channel& screen = s_.screen();
+        screen.blank_line();  // ends the line of record headers
+        screen.text("Overflow IN RECORD", Sep::Join);
+        screen.number(static_cast<std::int16_t>(i));
     }
 
     // A field line: the whole definition on the screen, only the padded
