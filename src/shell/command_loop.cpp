@@ -3,6 +3,8 @@
 #include <array>
 
 #include "entry/add.h"
+#include "entry/delete.h"
+#include "records/count.h"
 #include "records/list_change_print.h"
 #include "records/search_sum.h"
 #include "session.h"
@@ -29,16 +31,16 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 4 LABELS
     not_available,  // 5 HELP
     end_program,    // 6 END
-    search_records,  // 7 SEARCH
+    search_records, // 7 SEARCH
     sum_records,    // 8 SUM
     not_available,  // 9 SAVE
-    not_available,  // 10 DELETE
+    delete_records, // 10 DELETE
     not_available,  // 11 SORT
     not_available,  // 12 DUP
     not_available,  // 13 FREE
     top_of_form,    // 14 TOP
     print_records,  // 15 PRINT
-    not_available,  // 16 COUNT
+    count_records,  // 16 COUNT
 };
 
 }  // namespace
