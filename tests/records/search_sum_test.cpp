@@ -83,6 +83,22 @@ TEST(Search, WithoutAMatchShowsNothing) {
     }
 }
 
+TEST(Search, TakesTheTextAsTypedAndTheEmptyTextFindsEveryValue) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case{" SMITH", {"( 2 )", "NAME      ,A: JOHN SMITH"}},
+                          Case{"", {"( 1 )", "NAME      ,A: SMITH", "( 2 )", "NAME      ,A: JOHN SMITH"}}}) {
+        auto s = ScriptedSession::new_file("T", {"NAME,A"});
+        s.add({{"SMITH"}, {"JOHN SMITH"}});
+        s.type("SEARCH\r1\rN").type(c.text).type("\r");
+        std::vector<std::string> expected = c.shown;
+        expected.push_back("(COMMAND):");
+        EXPECT_EQ(s.screen_lines(7, 6 + static_cast<int>(expected.size())), expected) << s.screen_dump();
+    }
+}
+
 struct SumDialogue {
     const char* answers;                 // after the sum field 3
     std::vector<std::string> ending;     // the screen from the ALL RECORDS question on
@@ -159,6 +175,42 @@ TEST(Sum, OfAnEmptyFileShowsATotalOfZero) {
                                            "SUM OF COST      ,N =  0", "(COMMAND):"}))
         << s.screen_dump();
 }
+
+struct Totalling {
+    std::vector<std::string> values;
+    std::vector<std::string> ending;  // the screen after the ALL RECORDS answer
+};
+
+class SumTotal : public ::testing::TestWithParam<Totalling> {};
+
+TEST_P(SumTotal, ShowsTheTotalAsADoubleNumberText) {
+    const Totalling& t = GetParam();
+    auto s = ScriptedSession::new_file("T", {"COST,N"});
+    // CHANGE makes no type test, so it can store what ADD would refuse.
+    s.add(std::vector<std::vector<std::string>>(t.values.size(), {"0"}));
+    for (std::size_t i = 0; i < t.values.size(); ++i)
+        s.type("CHANGE\rO\r").type(std::to_string(i + 1)).type("\r").type(t.values[i]).type("\r");
+    s.type("SUM\r1\rY\r");
+    std::vector<std::string> expected = t.ending;
+    expected.push_back("(COMMAND):");
+    EXPECT_EQ(s.screen_lines(6, 5 + static_cast<int>(expected.size())), expected) << s.screen_dump();
+    EXPECT_FALSE(s.ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SumTotal,
+    ::testing::Values(
+        // A value that does not begin with a number adds 0; blanks inside one are passed over.
+        Totalling{{"12.50", "ABC", "1 000"}, {"( 1 )( 2 )( 3 )", "SUM OF COST      ,N =  1012.5"}},
+        Totalling{{"12.50", "-2.5", "ABC"}, {"( 1 )( 2 )( 3 )", "SUM OF COST      ,N =  10"}},
+        Totalling{{"1", "-3.5"}, {"( 1 )( 2 )", "SUM OF COST      ,N = -2.5"}},
+        // Sums that no double holds exactly show their 16 digits.
+        Totalling{{".1", ".2"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  .3"}},
+        Totalling{{".3333333333333333", ".3333333333333333"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  .6666666666666666"}},
+        Totalling{{"1E16", "1"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  1D+16"}},
+        // Beyond the number range: one line, and the command prompt again.
+        Totalling{{"1E39", "1"}, {"", "Overflow IN RECORD 1"}},
+        Totalling{{"1E38", "1E38", "1"}, {"( 1 )", "Overflow IN RECORD 2"}}));
 
 TEST(Sum, AValueBeyondTheNumberRangeStopsTheCommandNotTheProgram) {
     auto s = ScriptedSession::new_file("T", {"COST,N"});
