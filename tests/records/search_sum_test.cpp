@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         Totalling{{"1", "-3.5"}, {"( 1 )( 2 )", "SUM OF COST      ,N = -2.5"}},
         // Sums that no double holds exactly show their 16 digits.
         Totalling{{".1", ".2"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  .3"}},
-        Totalling{{".3333333333333333", ".3333333333333333"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  .6666666666666666"}},
+        Totalling{{".3333333333333333", ".3333333333333333"},
+                  {"( 1 )( 2 )", "SUM OF COST      ,N =  .6666666666666666"}},
         Totalling{{"1E16", "1"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  1D+16"}},
         // Beyond the number range: one line, and the command prompt again.
         Totalling{{"1E39", "1"}, {"", "Overflow IN RECORD 1"}},
