@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "records/fieldless_file.h"
 #include "records/scan_engine.h"
 #include "session.h"
 
@@ -63,10 +64,7 @@ void add_records(Session& s) {
     Store& store = s.store;
     Channel& screen = s.screen();
     // Without fields every record would be empty and the entry endless.
-    if (store.field_count == 0) {
-        screen.text("** THIS FILE HAS NO FIELDS **");
-        return;
-    }
+    if (refuse_fieldless_file(s)) return;
     s.keyboard().set_function_key(10, "STOP\r");
     screen.text("Begin entry; press <F10> or enter 'STOP' to end addition.");
     for (;;) {

@@ -8,6 +8,7 @@
 #include "shell/command_table.h"
 #include "shell/end.h"
 #include "shell/top.h"
+#include "sortlabel/sort.h"
 
 namespace tallybox {
 
@@ -32,7 +33,7 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 8 SUM
     not_available,  // 9 SAVE
     not_available,  // 10 DELETE
-    not_available,  // 11 SORT
+    sort_records,   // 11 SORT
     not_available,  // 12 DUP
     not_available,  // 13 FREE
     top_of_form,    // 14 TOP
