@@ -31,8 +31,7 @@ struct FullFile {
             store.records[static_cast<std::size_t>(i)] = record;
         }
         store.record_count = kRecordLimit;
-        session.lower_bound = 1;
-        session.upper_bound = kRecordLimit;
+        request.upper_bound = kRecordLimit;
     }
     CountingDisplay display;
     ScriptKeys keys{{}};
@@ -41,21 +40,20 @@ struct FullFile {
     MemoryFiles files;
     Console console{Devices{display, keys, printer, clock, files}};
     Session session{console};
+    ScanRequest request;
 };
 
 void ListAllRecordsOnTheScreen(benchmark::State& state) {
     FullFile f;
-    f.session.command_number = command::List;
-    for (auto _ : state) scan(f.session);
+    for (auto _ : state) scan(f.session, f.request);
 }
 BENCHMARK(ListAllRecordsOnTheScreen);
 
 void PrintAllRecords(benchmark::State& state) {
     FullFile f;
-    f.session.command_number = command::Print;
-    f.session.printer_flag = 1;
+    f.request.output = Output::Printer;
     for (auto _ : state) {
-        scan(f.session);
+        scan(f.session, f.request);
         f.printer.bytes.clear();
     }
 }
@@ -63,11 +61,8 @@ BENCHMARK(PrintAllRecords);
 
 void SearchAllRecords(benchmark::State& state) {
     FullFile f;
-    f.session.command_number = command::Search;
-    f.session.search_flag = 1;
-    f.session.compare_field = 21;
-    f.session.search_text = "VALUE 6321";  // only the last record matches
-    for (auto _ : state) scan(f.session);
+    f.request.match = Match{21, "VALUE 6321"};  // only the last record matches
+    for (auto _ : state) scan(f.session, f.request);
 }
 BENCHMARK(SearchAllRecords);
 

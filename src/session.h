@@ -27,17 +27,11 @@ struct Session {
 
     // Set by the command loop before each command runs.
     int command_number = 0;
-    int printer_flag = 0;
-    int search_flag = 0;
     int records_added = 0;
 
-    // Inputs of the scan engine.
+    // The result of record selection.
     int lower_bound = 0;
     int upper_bound = 0;
-    int compare_field = 0;
-    std::string search_text;
-    int sum_field = 0;
-    double sum_total = 0;
 
     Channel& screen() { return console.screen(); }
     Channel& printer() { return console.printer(); }

@@ -1,8 +1,10 @@
 #pragma once
 // The scan engine: the one routine that walks a range of records and, record
 // by record, tests, shows, edits or sums them. LIST, CHANGE, PRINT, SEARCH,
-// SUM and DUP differ only in the session values they prepare for it.
+// SUM and DUP differ only in the request they hand it.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/channel.h"
@@ -10,13 +12,46 @@
 namespace tallybox {
 
 struct Session;
+struct Store;
 
-// Walks the records from the session's lower bound to its upper bound. With
-// the search flag a record must pass the match test; command number 3
-// (CHANGE) edits each record shown and 8 (SUM) adds its sum field to the sum
-// total; the printer flag sends the record display to the printer. Record
-// numbers outside 1 to record count are never touched.
-void scan(Session& s);
+// Where the record display goes. Record headers reach the screen either way.
+enum class Output { Screen, Printer };
+
+// What the engine does with each record that it reaches.
+enum class RecordTask {
+    Show,  // the record display
+    Edit,  // the record display, each value asked again (CHANGE)
+    Sum,   // the sum field added to the total (SUM)
+};
+
+// A record passes when the search text occurs in its compare field.
+struct Match {
+    int compare_field = 0;
+    std::string search_text;
+};
+
+struct ScanRequest {
+    int lower_bound = 1;
+    int upper_bound = 0;
+    std::optional<Match> match;
+    Output output = Output::Screen;
+    RecordTask task = RecordTask::Show;
+    int sum_field = 0;  // the field that RecordTask::Sum adds up
+};
+
+struct ScanResult {
+    double sum_total = 0;
+};
+
+// Walks the records of the request's range, in ascending order, and does its
+// task with each one that passes its match. Record numbers outside 1 to
+// record count are never touched.
+ScanResult scan(Session& s, const ScanRequest& request);
+
+// The match test: the search text must occur in the whole record string,
+// which costs no splitting, and then in the compare field's value. A record
+// that passes is left split into all its fields.
+bool passes(Store& store, const Match& match, std::string_view record);
 
 // The record header "( n )" that stands above every record shown.
 void write_record_header(Channel& channel, int n, Sep sep = Sep::End);

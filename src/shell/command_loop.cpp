@@ -54,8 +54,6 @@ void command_loop(Session& s) {
         std::string command_line = s.keyboard().line_input("(COMMAND): ");
         upper_case(command_line);
         s.records_added = 0;
-        s.printer_flag = 0;
-        s.search_flag = 0;
         int number = look_up_command(command_line);
         if (number == kIllegalCommand) {
             s.console.beep();

@@ -25,9 +25,12 @@ struct Bench : TestConsole {
         store.record_count = static_cast<int>(records.size());
         for (std::size_t i = 0; i < records.size(); ++i)
             for (const std::string& value : records[i]) store.records[i + 1] += value + "~";
-        session.lower_bound = 1;
-        session.upper_bound = store.record_count;
+        request.upper_bound = store.record_count;
     }
+    ScanRequest request;
+    double sum_total = 0;
+
+    void run() { sum_total = scan(session, request).sum_total; }
 };
 
 const Values kDefinitions = {"NAME      ,A", "CITY      ,A", "COST      ,N"};
@@ -65,11 +68,8 @@ class MatchTest : public ::testing::TestWithParam<Match> {};
 TEST_P(MatchTest, ShowsTheRecordsWhoseCompareFieldHoldsTheText) {
     const Match& m = GetParam();
     Bench b(kDefinitions, kRecords);
-    b.session.command_number = command::Search;
-    b.session.search_flag = 1;
-    b.session.compare_field = m.compare_field;
-    b.session.search_text = m.search_text;
-    scan(b.session);
+    b.request.match = tallybox::Match{m.compare_field, m.search_text};
+    b.run();
     const int rows = static_cast<int>(m.shown.size()) * 4 + 1;
     EXPECT_EQ(b.lines(1, rows), displays(m.shown))
         << "field " << m.compare_field << ", text \"" << m.search_text << '"';
@@ -87,33 +87,31 @@ INSTANTIATE_TEST_SUITE_P(Engine, MatchTest,
 TEST(ScanEngine, ShowsOnlyRecordsWithinTheFile) {
     for (auto [lower, upper] : {std::pair{0, 302}, std::pair{-5, 30000}, std::pair{-32768, 5}}) {
         Bench b(kDefinitions, kRecords);
-        b.session.command_number = command::List;
-        b.session.lower_bound = lower;
-        b.session.upper_bound = upper;
-        scan(b.session);
+        b.request.lower_bound = lower;
+        b.request.upper_bound = upper;
+        b.run();
         EXPECT_EQ(b.lines(1, 21), displays({1, 2, 3, 4, 5}));
     }
     Bench b(kDefinitions, kRecords);
-    b.session.lower_bound = 3;
-    b.session.upper_bound = 2;
-    scan(b.session);
+    b.request.lower_bound = 3;
+    b.request.upper_bound = 2;
+    b.run();
     EXPECT_EQ(b.line(1), "");
     EXPECT_EQ(b.console.grid().cursor_row(), 0);
 }
 
 TEST(ScanEngine, ValueThatDoesNotFitBehindItsDefinitionStartsOnTheNextLine) {
     Bench b({"NAME      ,A"}, {{std::string(66, 'X')}, {std::string(67, 'Y')}});
-    scan(b.session);
+    b.run();
     EXPECT_EQ(b.lines(1, 6), (std::vector<std::string>{"( 1 )", "NAME      ,A: " + std::string(66, 'X'), "", "( 2 )",
                                                        "NAME      ,A:", std::string(67, 'Y')}));
 }
 
 TEST(ScanEngine, PrinterGetsPaddedNamesAndTheScreenTheHeaders) {
     Bench b(kDefinitions, kRecords);
-    b.session.printer_flag = 1;
-    b.session.command_number = command::Print;
-    b.session.lower_bound = 4;
-    scan(b.session);
+    b.request.output = Output::Printer;
+    b.request.lower_bound = 4;
+    b.run();
     EXPECT_EQ(b.lines(1, 3), (std::vector<std::string>{"( 4 )", "( 5 )", ""}));
     EXPECT_EQ(b.printer.bytes,
               "\r\n( 4 )\r\nNAME      : JOHN SMITH\r\nCITY      : LYON\r\nCOST      : -2.5\r\n"
@@ -138,10 +136,10 @@ TEST_P(SumStep, AddsTheNumberReadingOfEachValue) {
         headers += "( " + std::to_string(records.size()) + " )";
     }
     Bench b({"NAME      ,A", "COST      ,N"}, records);
-    b.session.command_number = command::Sum;
-    b.session.sum_field = 2;
-    scan(b.session);
-    EXPECT_DOUBLE_EQ(b.session.sum_total, sum.total);
+    b.request.task = RecordTask::Sum;
+    b.request.sum_field = 2;
+    b.run();
+    EXPECT_DOUBLE_EQ(b.sum_total, sum.total);
     EXPECT_EQ(b.line(1), headers);
     EXPECT_EQ(b.console.grid().line(2).substr(0, std::string(sum.line).size()), sum.line);
     EXPECT_EQ(b.line(3), "");
@@ -156,23 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Engine, SumStep,
 
 TEST(ScanEngine, SumsOnlyTheMatchingRecords) {
     Bench b(kDefinitions, kRecords);
-    b.session.command_number = command::Sum;
-    b.session.sum_field = 3;
-    b.session.search_flag = 1;
-    b.session.compare_field = 1;
-    b.session.search_text = "SMITH";
-    scan(b.session);
-    EXPECT_DOUBLE_EQ(b.session.sum_total, 10);
+    b.request.task = RecordTask::Sum;
+    b.request.sum_field = 3;
+    b.request.match = tallybox::Match{1, "SMITH"};
+    b.run();
+    EXPECT_DOUBLE_EQ(b.sum_total, 10);
     EXPECT_EQ(b.lines(1, 2), (std::vector<std::string>{"( 1 )( 4 )", "SUM OF COST      ,N =  10"}));
 }
 
 TEST(ScanEngine, SumFieldOutsideTheFieldsAddsNothing) {
     for (int field : {0, -1, 4, 22, 23, 32767}) {
         Bench b(kDefinitions, kRecords);
-        b.session.command_number = command::Sum;
-        b.session.sum_field = field;
-        scan(b.session);
-        EXPECT_EQ(b.session.sum_total, 0) << field;
+        b.request.task = RecordTask::Sum;
+        b.request.sum_field = field;
+        b.run();
+        EXPECT_EQ(b.sum_total, 0) << field;
         EXPECT_EQ(b.line(1), "( 1 )( 2 )( 3 )( 4 )( 5 )");
     }
 }
@@ -187,10 +183,10 @@ class SumOnThePrinter : public ::testing::TestWithParam<PrintedSum> {};
 TEST_P(SumOnThePrinter, PrintsEachRecordAndATotalAboveOne) {
     const PrintedSum& p = GetParam();
     Bench b({"COST      ,N"}, {{p.value}});
-    b.session.command_number = command::Sum;
-    b.session.printer_flag = 1;
-    b.session.sum_field = 1;
-    scan(b.session);
+    b.request.task = RecordTask::Sum;
+    b.request.output = Output::Printer;
+    b.request.sum_field = 1;
+    b.run();
     std::string expected = "\r\n( 1 )\r\nCOST      : " + std::string(p.value) + "\r\n\r\n\r\n";
     if (*p.total_text) expected += std::string(10, ' ') + "SUM OF COST      ,N = " + p.total_text + "\r\n\r\n\r\n\r\n";
     EXPECT_EQ(b.printer.bytes, expected);
@@ -206,9 +202,9 @@ TEST(ScanEngine, ChangeKeepsOnlyFieldCountValuesOfARecordWithASurplusSeparator) 
     Bench b({"NAME      ,A", "CITY      ,A"}, {}, "\r\r");
     b.session.store.records[1] = "AB~C~D~";
     b.session.store.record_count = 1;
-    b.session.upper_bound = 1;
-    b.session.command_number = command::Change;
-    scan(b.session);
+    b.request.upper_bound = 1;
+    b.request.task = RecordTask::Edit;
+    b.run();
     EXPECT_EQ(b.lines(1, 5), (std::vector<std::string>{"( 1 )", "NAME      ,A: AB", "", "CITY      ,A: C", ""}));
     EXPECT_EQ(b.session.store.records[1], "AB~C~");
 }
