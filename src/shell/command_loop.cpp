@@ -3,6 +3,7 @@
 #include <array>
 
 #include "entry/add.h"
+#include "entry/dup.h"
 #include "records/list_change_print.h"
 #include "session.h"
 #include "shell/command_table.h"
@@ -34,7 +35,7 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 9 SAVE
     not_available,  // 10 DELETE
     sort_records,   // 11 SORT
-    not_available,  // 12 DUP
+    dup_record,     // 12 DUP
     not_available,  // 13 FREE
     top_of_form,    // 14 TOP
     print_records,  // 15 PRINT
