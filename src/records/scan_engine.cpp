@@ -11,12 +11,6 @@ namespace tallybox {
 
 namespace {
 
-// Whether text occurs in other: the empty text occurs in every text except
-// the empty text.
-bool occurs(std::string_view text, std::string_view other) {
-    return !other.empty() && other.find(text) != std::string_view::npos;
-}
-
 // Whether a field number taken from a request names one of the fields.
 bool names_field(const Store& store, int j) { return j >= 1 && j <= store.field_count; }
 
@@ -152,6 +146,10 @@ private:
 
 }  // namespace
 
+bool occurs(std::string_view text, std::string_view other) {
+    return !other.empty() && other.find(text) != std::string_view::npos;
+}
+
 bool passes(Store& store, const Match& match, std::string_view record) {
     const int field = match.compare_field;
     if (!names_field(store, field) || !occurs(match.search_text, record)) return false;
@@ -173,6 +171,12 @@ bool refuse_unsaveable_value(Session& s, std::string_view value) {
     if (value.find_first_of(kUnsaveableCharacters) == std::string_view::npos) return false;
     s.console.beep();
     s.screen().text("** ~ AND \" ARE NOT ALLOWED IN A VALUE **");
+    return true;
+}
+
+bool refuse_fieldless_file(Session& s) {
+    if (s.store.field_count > 0) return false;
+    s.screen().text("** THIS FILE HAS NO FIELDS **");
     return true;
 }
 

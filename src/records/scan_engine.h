@@ -48,6 +48,10 @@ struct ScanResult {
 // record count are never touched.
 ScanResult scan(Session& s, const ScanRequest& request);
 
+// Whether text occurs in other: the empty text occurs in every text except
+// the empty text.
+bool occurs(std::string_view text, std::string_view other);
+
 // The match test: the search text must occur in the whole record string,
 // which costs no splitting, and then in the compare field's value. A record
 // that passes is left split into all its fields.
@@ -59,5 +63,9 @@ void write_record_header(Channel& channel, int n, Sep sep = Sep::End);
 // A typed value holding "~" or a double quote could not be saved and read
 // back whole: beeps and says so when it does. True when it was refused.
 bool refuse_unsaveable_value(Session& s, std::string_view value);
+
+// A file defined without any field has no field to ask for or to enter:
+// says so in one line. True when the file has no fields.
+bool refuse_fieldless_file(Session& s);
 
 }  // namespace tallybox

@@ -5,6 +5,7 @@
 #include "entry/add.h"
 #include "entry/dup.h"
 #include "records/list_change_print.h"
+#include "records/search_sum.h"
 #include "session.h"
 #include "shell/command_table.h"
 #include "shell/end.h"
@@ -30,8 +31,8 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 4 LABELS
     not_available,  // 5 HELP
     end_program,    // 6 END
-    not_available,  // 7 SEARCH
-    not_available,  // 8 SUM
+    search_records,  // 7 SEARCH
+    sum_records,    // 8 SUM
     not_available,  // 9 SAVE
     not_available,  // 10 DELETE
     sort_records,   // 11 SORT
