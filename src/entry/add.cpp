@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "records/fieldless_file.h"
 #include "records/scan_engine.h"
 #include "session.h"
 

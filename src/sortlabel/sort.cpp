@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/number_reading.h"
-#include "records/fieldless_file.h"
+#include "records/scan_engine.h"
 #include "session.h"
 
 namespace tallybox {
