@@ -10,6 +10,7 @@
 #include "shell/command_table.h"
 #include "shell/end.h"
 #include "shell/top.h"
+#include "sortlabel/labels.h"
 #include "sortlabel/sort.h"
 
 namespace tallybox {
@@ -28,7 +29,7 @@ constexpr std::array<Command, 17> kDispatch = {
     add_records,    // 1 ADD
     list_records,   // 2 LIST
     list_records,   // 3 CHANGE
-    not_available,  // 4 LABELS
+    print_labels,   // 4 LABELS
     not_available,  // 5 HELP
     end_program,    // 6 END
     search_records,  // 7 SEARCH
