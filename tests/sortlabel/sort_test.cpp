@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "session.h"
+#include "sortlabel/sort.h"
 #include "support/scripted_session.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
@@ -154,6 +157,46 @@ TEST(Sort, FileWithoutFieldsSaysSoAndReturnsToThePrompt) {
     auto s = ScriptedSession::new_file("T", {});
     s.type("SORT\r");
     EXPECT_EQ(s.screen_lines(1, 2), lines({"** THIS FILE HAS NO FIELDS **", "(COMMAND):"})) << s.screen_dump();
+}
+
+// A file set up in the store directly, as a load leaves it: with the line of
+// field definitions in slot 0 and values that typing cannot store.
+struct LoadedFile : TestConsole {
+    LoadedFile(const std::vector<std::string>& amounts, std::string_view script) : TestConsole(typed(script)) {
+        Store& store = session.store;
+        store.field_name_width = 10;
+        store.field_count = 2;
+        store.field_definitions[1] = "AMOUNT    ,N";
+        store.field_definitions[2] = "ID        ,A";
+        store.records[0] = "AMOUNT    ,N~ID        ,A~";
+        for (const std::string& amount : amounts) {
+            const int n = ++store.record_count;
+            store.records[static_cast<std::size_t>(n)] = amount + "~" + std::to_string(n) + "~";
+        }
+    }
+    std::vector<std::string> ids() {
+        std::vector<std::string> result;
+        for (int i = 1; i <= session.store.record_count; ++i) {
+            split_fields(session.store, session.store.records[static_cast<std::size_t>(i)], 2);
+            result.push_back(session.store.field_values[2]);
+        }
+        return result;
+    }
+};
+
+TEST(SortOfALoadedFile, EmptyNumericValueReadsAsZeroAndSlotZeroStaysAsItWas) {
+    LoadedFile f({"2", "", "abc", "-1"}, "1\r");
+    sort_records(f.session);
+    EXPECT_EQ(f.ids(), lines({"4", "3", "2", "1"}));
+    EXPECT_EQ(f.session.store.records[0], "AMOUNT    ,N~ID        ,A~");
+    EXPECT_TRUE(f.session.store.unsaved);
+}
+
+TEST(SortOfALoadedFile, OrderThatIsAlreadyRightLeavesNothingUnsaved) {
+    LoadedFile f({"-1", "", "7"}, "1\r");
+    sort_records(f.session);
+    EXPECT_EQ(f.ids(), lines({"1", "2", "3"}));
+    EXPECT_FALSE(f.session.store.unsaved);
 }
 
 }  // namespace
