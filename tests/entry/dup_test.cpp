@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "entry/dup.h"
+#include "session.h"
 #include "support/scripted_session.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
@@ -108,6 +111,22 @@ TEST(Dup, MakesOnlyTheCopiesThatFitInTheTable) {
     EXPECT_EQ(s.store().record_count, kRecordLimit);
     EXPECT_EQ(s.store().records[kRecordLimit], "FIRST~");
     EXPECT_EQ(s.store().records[kRecordLimit - 1], "FIRST~");
+}
+
+// Straight after a load nothing is unsaved; only copies made change that.
+TEST(DupOfALoadedFile, MarksTheWorkUnsavedOnlyWhenCopiesAreMade) {
+    for (const auto& [copies, unsaved] : {std::pair{"2", true}, std::pair{"0", false}}) {
+        TestConsole c(typed("1\r") + typed("Y") + typed(std::string(copies) + "\r"));
+        Store& store = c.session.store;
+        store.field_name_width = 10;
+        store.field_count = 1;
+        store.field_definitions[1] = "NAME      ,A";
+        store.records[1] = "A~";
+        store.record_count = 1;
+        dup_record(c.session);
+        EXPECT_EQ(store.unsaved, unsaved) << copies;
+        EXPECT_NE(c.row_of("Done."), 0);
+    }
 }
 
 }  // namespace
