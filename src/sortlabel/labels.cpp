@@ -1,8 +1,10 @@
 #include "sortlabel/labels.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/record_selection.h"
 #include "records/scan_engine.h"
@@ -30,6 +32,7 @@ int ask_line_count(Session& s, std::string_view prompt) {
     }
 }
 
+// The labels side by side, asked again without a message until 1, 2 or 3.
 int ask_labels_across(Session& s) {
     for (;;) {
         const int across = s.keyboard().input_integer("HOW MANY LABELS ACROSS (1 - 3) ARE YOU USING");
@@ -37,6 +40,7 @@ int ask_labels_across(Session& s) {
     }
 }
 
+// Only "P" or "S" exactly answers; anything else asks again without a message.
 Output ask_output(Session& s) {
     for (;;) {
         const std::string answer = s.keyboard().input_text("DIRECT OUTPUT TO (P) PRINTER OR (S) SCREEN");
