@@ -39,7 +39,8 @@ bool ask_range(Session& s) {
     }
 }
 
-// Tells the user how many records there are, after a number beyond them.
+}  // namespace
+
 void refuse_record_number(Session& s) {
     s.console.beep();
     Channel& screen = s.screen();
@@ -47,8 +48,6 @@ void refuse_record_number(Session& s) {
     screen.number(static_cast<std::int16_t>(s.store.record_count), Sep::Join);
     screen.text(" RECORDS");
 }
-
-}  // namespace
 
 bool select_records(Session& s) {
     if (s.store.record_count == 0) {

@@ -11,4 +11,8 @@ struct Session;
 // empty: the calling command then ends.
 [[nodiscard]] bool select_records(Session& s);
 
+// Beeps and tells the user how many records there are, after a record
+// number that names none of them.
+void refuse_record_number(Session& s);
+
 }  // namespace tallybox

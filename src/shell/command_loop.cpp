@@ -4,6 +4,7 @@
 
 #include "entry/add.h"
 #include "entry/delete.h"
+#include "entry/dup.h"
 #include "records/count.h"
 #include "records/list_change_print.h"
 #include "records/search_sum.h"
@@ -11,6 +12,8 @@
 #include "shell/command_table.h"
 #include "shell/end.h"
 #include "shell/top.h"
+#include "sortlabel/labels.h"
+#include "sortlabel/sort.h"
 
 namespace tallybox {
 
@@ -28,15 +31,15 @@ constexpr std::array<Command, 17> kDispatch = {
     add_records,    // 1 ADD
     list_records,   // 2 LIST
     list_records,   // 3 CHANGE
-    not_available,  // 4 LABELS
+    print_labels,   // 4 LABELS
     not_available,  // 5 HELP
     end_program,    // 6 END
     search_records, // 7 SEARCH
     sum_records,    // 8 SUM
     not_available,  // 9 SAVE
     delete_records, // 10 DELETE
-    not_available,  // 11 SORT
-    not_available,  // 12 DUP
+    sort_records,   // 11 SORT
+    dup_record,     // 12 DUP
     not_available,  // 13 FREE
     top_of_form,    // 14 TOP
     print_records,  // 15 PRINT

@@ -1,0 +1,114 @@
+#include "sortlabel/sort.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/number_reading.h"
+#include "records/scan_engine.h"
+#include "session.h"
+
+namespace tallybox {
+
+namespace {
+
+// One key per record slot, moved together with its record.
+using KeyTable = std::array<std::string, kRecordLimit + 1>;
+
+// Asks for the sort field until it names one of the fields, showing the
+// field-number list before every question.
+int ask_sort_field(Session& s) {
+    for (;;) {
+        show_field_number_list(s.store, s.screen());
+        const int f = s.keyboard().input_integer("Enter FIELD NUMBER to be SORTED");
+        if (f >= 1 && f <= s.store.field_count) return f;
+        s.console.beep();
+        s.screen().text("** Re-enter **");
+    }
+}
+
+// The text after the last blank of value; the whole value when it holds no
+// blank, and the empty text when it ends with one.
+std::string_view last_word(std::string_view value) {
+    const std::size_t p = value.rfind(' ');
+    return p == std::string_view::npos ? value : value.substr(p + 1);
+}
+
+// Fills slots 1 to record count with field f of each record, or its last word.
+void extract_keys(Store& store, int f, bool by_last_word, KeyTable& keys) {
+    for (int i = 1; i <= store.record_count; ++i) {
+        split_fields(store, store.records[static_cast<std::size_t>(i)], f);
+        std::string_view value = store.field_values[static_cast<std::size_t>(f)];
+        keys[static_cast<std::size_t>(i)] = by_last_word ? last_word(value) : value;
+    }
+}
+
+// The first record whose numeric key lies beyond the range of a double, or 0.
+// Comparing such a key could not give an order, so the sort does not start.
+int first_overflowing_key(const Store& store, const KeyTable& keys) {
+    for (int i = 1; i <= store.record_count; ++i)
+        if (scan_number(keys[static_cast<std::size_t>(i)]).overflow) return i;
+    return 0;
+}
+
+// Whether key a sorts after key b. Text compares character by character as
+// unsigned byte values (the standard char traits do exactly that), a shorter
+// text before a longer one that begins with it; numbers are read afresh at
+// every comparison.
+bool greater(std::string_view a, std::string_view b, bool numeric) {
+    return numeric ? number_reading(a) > number_reading(b) : a > b;
+}
+
+// Shell sort with halving gaps. Only a greater key causes an exchange, and
+// the walk back after an exchange stops at the first pair in order: that
+// fixes the order in which records with equal keys come out. True when any
+// record moved.
+bool shell_sort(Store& store, KeyTable& keys, bool numeric) {
+    const int n = store.record_count;
+    bool moved = false;
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int j = 1; j <= n - gap; ++j) {
+            for (int i = j; i >= 1; i -= gap) {
+                const auto lower = static_cast<std::size_t>(i);
+                const auto upper = static_cast<std::size_t>(i + gap);
+                if (!greater(keys[lower], keys[upper], numeric)) break;
+                std::swap(keys[lower], keys[upper]);
+                std::swap(store.records[lower], store.records[upper]);
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
+}  // namespace
+
+void sort_records(Session& s) {
+    if (refuse_fieldless_file(s)) return;
+    Store& store = s.store;
+    Channel& screen = s.screen();
+    const int f = ask_sort_field(s);
+    const bool numeric = store.field_type(f) != 'A';
+    // Only "N" exactly keeps the whole value of an alphanumeric field.
+    const bool by_last_word =
+        !numeric && s.keyboard().input_text("Do you want to SORT by LAST WORD in FIELD (Y/N)") != "N";
+
+    screen.text("EXTRACTING KEY FIELD");
+    KeyTable keys;
+    extract_keys(store, f, by_last_word, keys);
+    if (numeric) {
+        if (const int bad = first_overflowing_key(store, keys)) {
+            s.console.beep();
+            screen.text("Overflow IN RECORD", Sep::Join);
+            screen.number(static_cast<std::int16_t>(bad));
+            return;
+        }
+    }
+    screen.text("START OF SORT");
+    if (shell_sort(store, keys, numeric)) store.unsaved = true;
+    screen.text("END OF SORT");
+}
+
+}  // namespace tallybox
