@@ -99,6 +99,12 @@ std::string TextFileReader::read_line() {
     return value;
 }
 
+bool has_name_part(std::string_view name) {
+    std::size_t start = name.find_last_of("/:");
+    std::string_view base = start == std::string_view::npos ? name : name.substr(start + 1);
+    return !base.empty() && base.front() != '.';
+}
+
 namespace {
 // "FRIENDS .TBX": the name part in 8 columns, "." or a blank, the
 // extension in 3. Longer parts are shown whole.

@@ -68,6 +68,12 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Whether a file name has a name part before its extension: ".TBX",
+// "DIR/" and "B:.TBX" have none and name no file that may be opened. A
+// name that begins with "." is a hidden file (or "..", the folder above),
+// never a data file, so it counts as having none too.
+bool has_name_part(std::string_view name);
+
 // The screen output of a file listing: each name in 12 columns, as many to
 // a line as fit the channel, the line ended at the end.
 void show_file_listing(Channel& screen, const std::vector<std::string>& names);

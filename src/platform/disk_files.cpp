@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "console/failure.h"
+#include "console/text_file.h"
 
 namespace tallybox {
 namespace {
@@ -26,16 +27,9 @@ int error_for(int err) {
     }
 }
 
-// The part of the name after the last '/'.
-std::string_view base_name(std::string_view name) {
-    auto slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // Throws Bad file number for a name without a name part (".TBX", "", "DIR/").
 void check_name(const std::string& name) {
-    std::string_view base = base_name(name);
-    if (base.substr(0, base.rfind('.')).empty()) throw Failure(error::BadFileNumber);
+    if (!has_name_part(name)) throw Failure(error::BadFileNumber);
     if (name.find('\0') != std::string::npos) throw Failure(error::PathFileAccessError);
 }
 
@@ -181,7 +175,7 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
     while (dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (!same_letters(extension_of(name), ext)) continue;
-        if (name.substr(0, name.rfind('.')).empty()) continue;  // unreadable by name
+        if (!has_name_part(name)) continue;  // unreadable by name
         bool regular = entry->d_type == DT_REG;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             struct stat st;

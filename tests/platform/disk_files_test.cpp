@@ -62,7 +62,7 @@ TEST_F(DiskFilesTest, MissingFileIsFileNotFound) {
 }
 
 TEST_F(DiskFilesTest, NameWithoutNamePartIsBadFileNumber) {
-    for (std::string name : {"", ".TBX", ".", "SUB/", "SUB/.TBX"}) {
+    for (std::string name : {"", ".TBX", ".", "..", "..TBX", ".HIDDEN.TBX", "SUB/", "SUB/.TBX", "B:.TBX"}) {
         EXPECT_EQ(code_of([&] { files.read_file(name); }), error::BadFileNumber) << '"' << name << '"';
         EXPECT_EQ(code_of([&] { files.write_file(name, "x"); }), error::BadFileNumber) << '"' << name << '"';
     }
@@ -119,7 +119,7 @@ TEST_F(DiskFilesTest, PermissionDeniedKeepsTheOldFile) {
 }
 
 TEST_F(DiskFilesTest, ListsPlainFilesWithTheExtensionInAnyCaseInDirectoryOrder) {
-    for (const char* name : {"A.TBX", "b.tbx", "C.TbX", "D.TXT", "E", "F.TBX.BAK", ".TBX", "G.OLD.TBX"})
+    for (const char* name : {"A.TBX", "b.tbx", "C.TbX", "D.TXT", "E", "F.TBX.BAK", ".TBX", ".X.TBX", "G.OLD.TBX"})
         dir.put(name, "x");
     std::filesystem::create_directory(dir.path() / "H.TBX");
     std::filesystem::create_symlink("A.TBX", dir.path() / "I.TBX");
