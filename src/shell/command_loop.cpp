@@ -7,6 +7,8 @@
 #include "session.h"
 #include "shell/command_table.h"
 #include "shell/end.h"
+#include "shell/free.h"
+#include "shell/help.h"
 #include "shell/top.h"
 
 namespace tallybox {
@@ -26,7 +28,7 @@ constexpr std::array<Command, 17> kDispatch = {
     list_records,   // 2 LIST
     list_records,   // 3 CHANGE
     not_available,  // 4 LABELS
-    not_available,  // 5 HELP
+    show_help,      // 5 HELP
     end_program,    // 6 END
     not_available,  // 7 SEARCH
     not_available,  // 8 SUM
@@ -34,7 +36,7 @@ constexpr std::array<Command, 17> kDispatch = {
     not_available,  // 10 DELETE
     not_available,  // 11 SORT
     not_available,  // 12 DUP
-    not_available,  // 13 FREE
+    show_free_space,  // 13 FREE
     top_of_form,    // 14 TOP
     print_records,  // 15 PRINT
     not_available,  // 16 COUNT

@@ -61,8 +61,9 @@ RunEnd run_session(Session& s) {
     return end;
 }
 
-RunEnd run_program(Console& console) {
+RunEnd run_program(Console& console, std::string installed_help_file) {
     Session session(console);
+    session.installed_help_file = std::move(installed_help_file);
     return run_session(session);
 }
 
