@@ -92,7 +92,8 @@ std::string resolved(const std::string& path) {
 
 }  // namespace
 
-DiskFiles::DiskFiles(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {}
+DiskFiles::DiskFiles(std::string folder, StepFault fault)
+    : folder_(folder.empty() ? "." : std::move(folder)), fault_(std::move(fault)) {}
 
 std::string DiskFiles::path_of(const std::string& name) const {
     if (!name.empty() && name.front() == '/') return name;
@@ -150,11 +151,14 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
         if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno));
     }
     Fd file(fd);
-    int err = write_all(file.get(), bytes);
+    int err = fault(Step::Write);
+    if (err == 0) err = write_all(file.get(), bytes);
     if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
+    if (err == 0) err = fault(Step::Flush);
     if (err == 0 && ::fsync(file.get()) != 0) err = errno;
     int close_err = file.reset();
     if (err == 0) err = close_err;
+    if (err == 0) err = fault(Step::Rename);
     if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());

@@ -10,6 +10,7 @@
 #include "shell/free.h"
 #include "shell/help.h"
 #include "shell/top.h"
+#include "storage/save.h"
 
 namespace tallybox {
 
@@ -32,7 +33,7 @@ constexpr std::array<Command, 17> kDispatch = {
     end_program,    // 6 END
     not_available,  // 7 SEARCH
     not_available,  // 8 SUM
-    not_available,  // 9 SAVE
+    save_file,      // 9 SAVE
     not_available,  // 10 DELETE
     not_available,  // 11 SORT
     not_available,  // 12 DUP

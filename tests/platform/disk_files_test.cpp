@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "console/failure.h"
@@ -137,6 +138,29 @@ TEST_F(DiskFilesTest, ListsPlainFilesWithTheExtensionInAnyCaseInDirectoryOrder) 
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(files.list_files("tbx"), expected);
     EXPECT_EQ(files.list_files("DOC"), std::vector<std::string>{});
+}
+
+TEST(DiskFiles, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        DiskFiles::Step step;
+        int err;
+        int code;
+    };
+    for (Case c : {Case{DiskFiles::Step::Write, ENOSPC, error::DiskFull},
+                   Case{DiskFiles::Step::Flush, EIO, error::PathFileAccessError},
+                   Case{DiskFiles::Step::Rename, EXDEV, error::PathFileAccessError}}) {
+        TempDir dir;
+        dir.put("DATA.TBX", "old content");
+        ::chmod(dir.file("DATA.TBX").c_str(), 0600);
+        DiskFiles files(dir.path().string(), [&](DiskFiles::Step step) { return step == c.step ? c.err : 0; });
+        EXPECT_EQ(code_of([&] { files.write_file("DATA.TBX", "new content"); }), c.code);
+        EXPECT_EQ(code_of([&] { files.write_file("NEW.TBX", "new content"); }), c.code);
+        EXPECT_EQ(dir.get("DATA.TBX"), "old content");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing else is left";
+        struct stat st;
+        ASSERT_EQ(::stat(dir.file("DATA.TBX").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 }
 
 TEST(DiskFiles, MissingFolderCannotBeListed) {
