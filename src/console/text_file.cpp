@@ -91,7 +91,9 @@ std::int16_t TextFileReader::read_integer() {
 
 std::string TextFileReader::read_line() {
     if (at_end()) throw Failure(error::InputPastEnd);
-    std::size_t stop = bytes_.find(kCr, pos_);
+    // A lone line feed ends a line too, so that a help file edited with the
+    // tools of this system shows line for line.
+    std::size_t stop = bytes_.find_first_of("\r\n", pos_);
     if (stop == std::string::npos) stop = bytes_.size();
     std::string value = bytes_.substr(pos_, stop - pos_);
     pos_ = stop;

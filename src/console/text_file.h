@@ -52,7 +52,8 @@ public:
     std::string read_text();
     // Item read of a 16-bit integer item, up to a blank, comma or line end.
     std::int16_t read_integer();
-    // The next line, without its line end.
+    // The next line, without its line end (carriage return and line feed,
+    // or a line feed alone).
     std::string read_line();
     bool at_end() const;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "shell/free.h"
@@ -27,6 +30,18 @@ TEST(Help, ShowsTheHelpFileLineForLineAfterTheHeader) {
     EXPECT_EQ(s.screen_lines(1, 8), lines({kHelpHeader[0], kHelpHeader[1], "", "ADD    adds records",
                                            "  LIST, lists \"them\"", "", "END", "(COMMAND):"}))
         << s.screen_dump();
+}
+
+TEST(Help, TheShippedHelpFileFitsOneScreenWithItsHeaderAndThePrompt) {
+    std::ifstream in(TALLYBOX_SOURCE_DIR "/TALLYBOX.HLP", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    auto s = at_prompt();
+    s.file("TALLYBOX.HLP", bytes).type("HELP\r");
+    int lines_of_file = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    EXPECT_EQ(s.screen_line(1), kHelpHeader[0]) << s.screen_dump();
+    EXPECT_TRUE(s.screen_line(4).starts_with("ADD (A)")) << s.screen_dump();
+    EXPECT_EQ(s.screen_line(4 + lines_of_file), "(COMMAND):") << "no line is wider than the screen\n" << s.screen_dump();
 }
 
 TEST(Help, WithoutAHelpFileSaysSoEveryTime) {
