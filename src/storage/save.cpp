@@ -12,7 +12,8 @@ namespace tallybox {
 void save_file(Session& s) {
     std::string name = data_file_name(s.keyboard().line_input("Enter FILENAME for FILE being SAVED "));
     try {
-        if (!has_name_part(name)) throw Failure(error::BadFileNumber);
+        // A double quote in line 1 would make the saved file unreadable.
+        if (!has_name_part(name) || name.find('"') != std::string::npos) throw Failure(error::BadFileNumber);
         s.console.files().write_file(name, data_file_bytes(s.store, name));
     } catch (const Failure& failure) {
         s.console.beep();

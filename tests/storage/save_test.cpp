@@ -1,10 +1,18 @@
 #include "storage/save.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
+#include <filesystem>
+
+#include "platform/disk_files.h"
+#include "platform/temp_dir.h"
 #include "support/scripted_session.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
@@ -64,8 +72,8 @@ TEST(Save, AFailedSaveSaysWhyKeepsTheRecordsAndTheOldFile) {
     }
 }
 
-TEST(Save, ANameWithoutANamePartCreatesNoHiddenFile) {
-    for (const char* name : {"", ".TBX", ".HIDDEN", "SUB/"}) {
+TEST(Save, ANameWithoutANamePartOrWithAQuoteCreatesNoFile) {
+    for (const char* name : {"", ".TBX", ".HIDDEN", "SUB/", "\"Q", "A\",B"}) {
         auto s = friends();
         s.type("SAVE\r").type(name).type("\r");
         EXPECT_EQ(s.screen_line(2), "** FILE NOT SAVED: Bad file number **") << name << "\n" << s.screen_dump();
@@ -93,6 +101,90 @@ TEST(Save, WhatIsSavedLoadsInTheNextRunWithATitleThatHoldsAComma) {
         << next.screen_dump();
     next.type("SAVE\r").type("SALES\r");
     EXPECT_EQ(next.files().files.at("SALES.TBX"), bytes);
+}
+
+// SAVE on the real disk: each way a save can fail leaves the old file, no
+// temporary file and every record in memory.
+class SaveOnDisk : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    struct Outcome {
+        std::string line;
+        bool unsaved;
+        int records;
+    };
+
+    Outcome save_as(const std::string& name, DiskFiles::StepFault fault = {}) {
+        DiskFiles disk(dir.path().string(), std::move(fault));
+        TestConsole c(typed(name + "\r"));
+        Console console(Devices{c.display, c.keys, c.printer, c.clock, disk});
+        Session session(console);
+        session.store.file_title = "MY FRIENDS";
+        session.store.field_count = 1;
+        session.store.field_name_width = 10;
+        session.store.field_definitions[1] = "NAME      ,A";
+        session.store.record_count = 1;
+        session.store.records[1] = "SMITH~";
+        session.store.unsaved = true;
+        save_file(session);
+        return {console.grid().trimmed_line(2), session.store.unsaved, session.store.record_count};
+    }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.push_back(e.path().lexically_relative(dir.path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SaveOnDisk, WritesTheFileWhole) {
+    Outcome done = save_as("FRIENDS");
+    EXPECT_EQ(done.line, "");
+    EXPECT_FALSE(done.unsaved);
+    EXPECT_EQ(dir.get("FRIENDS.TBX"), "FRIENDS.TBX,MY FRIENDS\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"SMITH~\"\r\n\x1a");
+}
+
+TEST_F(SaveOnDisk, AFailedSaveLeavesTheOldFileAndKeepsTheRecords) {
+    dir.put("FRIENDS.TBX", "OLD");
+    std::filesystem::create_directory(dir.path() / "FOLDER.TBX");
+    std::filesystem::create_directory(dir.path() / "LOCKED");
+    dir.put("LOCKED/FRIENDS.TBX", "OLD");
+    ::chmod(dir.file("LOCKED").c_str(), 0555);
+    ::chmod(dir.path().c_str(), 0777);
+    auto failing = [](DiskFiles::Step at, int err) {
+        return [at, err](DiskFiles::Step step) { return step == at ? err : 0; };
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        DiskFiles::StepFault fault;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"a folder's name", "FOLDER", {}, "Path/File Access Error"},
+        {"a folder that does not exist", "NOWHERE/FRIENDS", {}, "Path/File Access Error"},
+        {"a full disk", "FRIENDS", failing(DiskFiles::Step::Write, ENOSPC), "Disk full"},
+        {"a failed flush", "FRIENDS", failing(DiskFiles::Step::Flush, EIO), "Path/File Access Error"},
+        {"a failed rename", "FRIENDS", failing(DiskFiles::Step::Rename, EBUSY), "Path/File Access Error"}};
+    const std::vector<std::string> before = entries();
+    for (const Case& c : cases) {
+        Outcome failed = save_as(c.name, c.fault);
+        EXPECT_EQ(failed.line, std::string("** FILE NOT SAVED: ") + c.message + " **") << c.what;
+        EXPECT_TRUE(failed.unsaved) << c.what;
+        EXPECT_EQ(failed.records, 1) << c.what;
+        EXPECT_EQ(entries(), before) << c.what;
+        EXPECT_EQ(dir.get("FRIENDS.TBX"), "OLD") << c.what;
+    }
+    int read_only = as_ordinary_user([&] {
+        Outcome failed = save_as("LOCKED/FRIENDS");
+        return failed.line == "** FILE NOT SAVED: Permission Denied **" && failed.unsaved ? 0 : 1;
+    });
+    EXPECT_EQ(read_only, 0) << "a folder without write permission";
+    EXPECT_EQ(dir.get("LOCKED/FRIENDS.TBX"), "OLD");
+    EXPECT_EQ(entries(), before);
 }
 
 }  // namespace
