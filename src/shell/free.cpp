@@ -28,7 +28,7 @@ std::string zero_padded(int value, int digits) {
 std::size_t free_text_bytes(const Session& s) {
     const Store& store = s.store;
     std::size_t used = bytes_of(store.records) + bytes_of(store.field_definitions) + bytes_of(store.field_values) +
-                       store.file_title.size() + store.file_name.size() + s.search_text.size();
+                       store.file_title.size() + store.file_name.size();
     for (int n = 1; n <= 10; ++n) used += s.console.keyboard().function_key(n).size();
     return used < kTextStoreSize ? kTextStoreSize - used : 0;
 }

@@ -117,7 +117,6 @@ TEST(Free, AFullFileLeavesRoomToSpare) {
         st.field_definitions[static_cast<std::size_t>(j)] = std::string(255, 'D') + ",A";
         st.field_values[static_cast<std::size_t>(j)] = std::string(255, 'V');
     }
-    c.session.search_text = std::string(255, 'S');
     for (int n = 1; n <= 10; ++n) c.kb().set_function_key(n, std::string(255, 'K'));
     EXPECT_GT(free_text_bytes(c.session), 10000u);
 }
