@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "platform/disk_files.h"
+#include "platform/installed_files.h"
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -38,7 +39,7 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
     tallybox::DiskFiles files;
     tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, files});
     try {
-        tallybox::RunEnd end = tallybox::run_program(console);
+        tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file());
         terminal.close(&console.grid());
         return exit_status(end);
     } catch (const tallybox::Failure& failure) {

@@ -24,6 +24,8 @@ struct Session {
 
     Console& console;
     Store store;
+    // The help file that HELP shows when the current directory has none.
+    std::string installed_help_file;
 
     // Set by the command loop before each command runs.
     int command_number = 0;

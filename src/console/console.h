@@ -30,6 +30,8 @@ public:
     Channel& printer() { return printer_; }
     Keyboard& keyboard() { return keyboard_; }
     ScreenGrid& grid() { return grid_; }
+    Clock& clock() { return devices_.clock; }
+    FileSystem& files() { return devices_.files; }
 
     void clear_screen();
     void beep() { devices_.display.beep(); }

@@ -65,7 +65,10 @@ public:
     virtual ~FileSystem() = default;
     // The whole content of a file; throws Failure 53 when it does not exist.
     virtual std::string read_file(const std::string& name) = 0;
-    // Replaces the file's content with the given bytes.
+    // Replaces the file whole with the given bytes: they go to a new file
+    // beside it, which takes the old one's place only once all of it is on
+    // the disk. When any step fails the old file stays exactly as it was
+    // and nothing else is left behind.
     virtual void write_file(const std::string& name, std::string_view bytes) = 0;
     // The names of the files whose extension is ext, in directory order.
     virtual std::vector<std::string> list_files(std::string_view ext) = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "console/failure.h"
+#include "console/text_file.h"
 
 namespace tallybox {
 namespace {
@@ -26,16 +27,9 @@ int error_for(int err) {
     }
 }
 
-// The part of the name after the last '/'.
-std::string_view base_name(std::string_view name) {
-    auto slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // Throws Bad file number for a name without a name part (".TBX", "", "DIR/").
 void check_name(const std::string& name) {
-    std::string_view base = base_name(name);
-    if (base.substr(0, base.rfind('.')).empty()) throw Failure(error::BadFileNumber);
+    if (!has_name_part(name)) throw Failure(error::BadFileNumber);
     if (name.find('\0') != std::string::npos) throw Failure(error::PathFileAccessError);
 }
 
@@ -98,7 +92,8 @@ std::string resolved(const std::string& path) {
 
 }  // namespace
 
-DiskFiles::DiskFiles(std::string folder) : folder_(folder.empty() ? "." : std::move(folder)) {}
+DiskFiles::DiskFiles(std::string folder, StepFault fault)
+    : folder_(folder.empty() ? "." : std::move(folder)), fault_(std::move(fault)) {}
 
 std::string DiskFiles::path_of(const std::string& name) const {
     if (!name.empty() && name.front() == '/') return name;
@@ -156,11 +151,14 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
         if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno));
     }
     Fd file(fd);
-    int err = write_all(file.get(), bytes);
+    int err = fault(Step::Write);
+    if (err == 0) err = write_all(file.get(), bytes);
     if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
+    if (err == 0) err = fault(Step::Flush);
     if (err == 0 && ::fsync(file.get()) != 0) err = errno;
     int close_err = file.reset();
     if (err == 0) err = close_err;
+    if (err == 0) err = fault(Step::Rename);
     if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temp.c_str());
@@ -181,7 +179,7 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
     while (dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (!same_letters(extension_of(name), ext)) continue;
-        if (name.substr(0, name.rfind('.')).empty()) continue;  // unreadable by name
+        if (!has_name_part(name)) continue;  // unreadable by name
         bool regular = entry->d_type == DT_REG;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             struct stat st;

@@ -1,6 +1,7 @@
 #pragma once
 // The data files of the user's folder on disk.
 
+#include <functional>
 #include <string>
 
 #include "console/devices.h"
@@ -9,9 +10,15 @@ namespace tallybox {
 
 class DiskFiles : public FileSystem {
 public:
+    // The steps of replacing a file whole, after the new file is created.
+    enum class Step { Write, Flush, Rename };
+    // Asked before each step; an errno other than 0 makes the step fail
+    // with it, as a full disk or a broken rename would.
+    using StepFault = std::function<int(Step)>;
+
     // Files are looked up in folder (the current directory by default);
     // names that start with '/' are used as they are.
-    explicit DiskFiles(std::string folder = ".");
+    explicit DiskFiles(std::string folder = ".", StepFault fault = {});
 
     std::string read_file(const std::string& name) override;
     // Writes the new content beside the old file and renames it over the
@@ -23,7 +30,10 @@ private:
     // Where a name as the user typed it is on disk.
     std::string path_of(const std::string& name) const;
 
+    int fault(Step step) const { return fault_ ? fault_(step) : 0; }
+
     std::string folder_;
+    StepFault fault_;
 };
 
 }  // namespace tallybox

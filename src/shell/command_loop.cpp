@@ -11,9 +11,12 @@
 #include "session.h"
 #include "shell/command_table.h"
 #include "shell/end.h"
+#include "shell/free.h"
+#include "shell/help.h"
 #include "shell/top.h"
 #include "sortlabel/labels.h"
 #include "sortlabel/sort.h"
+#include "storage/save.h"
 
 namespace tallybox {
 
@@ -21,29 +24,25 @@ namespace {
 
 using Command = void (*)(Session&);
 
-// Commands that this version does not offer yet say so, so that nobody
-// takes the cleared screen for a SAVE that happened.
-void not_available(Session& s) { s.screen().text("** THIS COMMAND IS NOT AVAILABLE IN THIS VERSION **"); }
-
 // Command number to command; slot 0 is never used.
 constexpr std::array<Command, 17> kDispatch = {
     nullptr,
-    add_records,    // 1 ADD
-    list_records,   // 2 LIST
-    list_records,   // 3 CHANGE
-    print_labels,   // 4 LABELS
-    not_available,  // 5 HELP
-    end_program,    // 6 END
-    search_records, // 7 SEARCH
-    sum_records,    // 8 SUM
-    not_available,  // 9 SAVE
-    delete_records, // 10 DELETE
-    sort_records,   // 11 SORT
-    dup_record,     // 12 DUP
-    not_available,  // 13 FREE
-    top_of_form,    // 14 TOP
-    print_records,  // 15 PRINT
-    count_records,  // 16 COUNT
+    add_records,      // 1 ADD
+    list_records,     // 2 LIST
+    list_records,     // 3 CHANGE
+    print_labels,     // 4 LABELS
+    show_help,        // 5 HELP
+    end_program,      // 6 END
+    search_records,   // 7 SEARCH
+    sum_records,      // 8 SUM
+    save_file,        // 9 SAVE
+    delete_records,   // 10 DELETE
+    sort_records,     // 11 SORT
+    dup_record,       // 12 DUP
+    show_free_space,  // 13 FREE
+    top_of_form,      // 14 TOP
+    print_records,    // 15 PRINT
+    count_records,    // 16 COUNT
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/command_loop.h"
 #include "shell/start_up.h"
 #include "shell/structure_definition.h"
+#include "storage/load.h"
 
 namespace tallybox {
 
@@ -27,8 +28,8 @@ void run(Session& s) {
             define_structure(s);
             break;
         case MenuChoice::LoadFile:
-            s.screen().text("LOADING A FILE IS NOT AVAILABLE IN THIS VERSION");
-            throw ProgramEnd{};
+            load_file(s);
+            break;
         case MenuChoice::End:
             s.screen().text("PROGRAM ENDED");
             throw ProgramEnd{};
@@ -61,8 +62,9 @@ RunEnd run_session(Session& s) {
     return end;
 }
 
-RunEnd run_program(Console& console) {
+RunEnd run_program(Console& console, std::string installed_help_file) {
     Session session(console);
+    session.installed_help_file = std::move(installed_help_file);
     return run_session(session);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One run of the program, from start-up to program end.
 
+#include <string>
+
 namespace tallybox {
 
 class Console;
@@ -11,8 +13,8 @@ enum class RunEnd { Normal, Break, FatalError };
 
 // Runs the program on the given console until program end. Every way out
 // (END, menu choice 0, Ctrl+C, a fatal error) returns here; the screen grid
-// then holds what the user saw last.
-RunEnd run_program(Console& console);
+// then holds what the user saw last. HELP falls back on installed_help_file.
+RunEnd run_program(Console& console, std::string installed_help_file = {});
 
 // The same on a session made by the caller, which can look at it afterwards.
 RunEnd run_session(Session& session);

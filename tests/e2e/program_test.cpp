@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tmux_session.h"
@@ -156,6 +158,63 @@ TEST_F(ProgramTest, ShrinkingTheTerminalShowsANoticeUntilItIsBigEnoughAgain) {
     EXPECT_EQ(TmuxSession::line_index(tmux.screen(), "Terminal too small"), -1);
     wait_for_exit();
     EXPECT_EQ(exit_status(), "0");
+}
+
+TEST_F(ProgramTest, SavedRecordsComeBackInTheNextRun) {
+    auto step = [this](const std::string& keys, const std::string& awaited) {
+        if (!keys.empty()) tmux.type(keys, true);
+        return tmux.wait_for_line(awaited);
+    };
+    start();
+    expect_start_up_screen();
+    tmux.type("1");
+    ASSERT_TRUE(step("", "Enter TITLE OF FILE?")) << tmux.screen_text();
+    ASSERT_TRUE(step("MY FRIENDS", " 1. ?")) << tmux.screen_text();
+    ASSERT_TRUE(step("NAME,A", " 2. ?")) << tmux.screen_text();
+    ASSERT_TRUE(step("AGE,N", " 3. ?")) << tmux.screen_text();
+    tmux.press("F10");
+    ASSERT_TRUE(tmux.wait_for_line("(COMMAND):")) << tmux.screen_text();
+    ASSERT_TRUE(step("ADD", "NAME      ,A:")) << tmux.screen_text();
+    tmux.type("SMITH", true);
+    tmux.type("42", true);
+    tmux.type("JONES", true);
+    tmux.type("37", true);
+    tmux.press("F10");
+    ASSERT_TRUE(tmux.wait_for_line(" 2  RECORDS ADDED")) << tmux.screen_text();
+    ASSERT_TRUE(step("SAVE", "Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
+    tmux.type("FRIENDS", true);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        int asked = TmuxSession::line_index(lines, "Enter FILENAME for FILE being SAVED FRIENDS");
+        return asked >= 0 && TmuxSession::line_index(lines, "(COMMAND):") == asked + 1;
+    })) << tmux.screen_text();
+    tmux.type("END", true);
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "0");
+
+    std::ifstream saved(tmux.file("FRIENDS.TBX"), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(saved), {}};
+    EXPECT_EQ(bytes, "FRIENDS.TBX,MY FRIENDS\r\n 2  2  10 \r\n\"NAME      ,A~AGE       ,N~\"\r\n"
+                     "\"SMITH~42~\"\r\n\"JONES~37~\"\r\n\x1a");
+
+    tmux.type("clear", true);
+    start();
+    expect_start_up_screen();
+    tmux.press("F2");
+    ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
+    EXPECT_GE(TmuxSession::line_starting(tmux.screen(), "FRIENDS .TBX"), 0) << tmux.screen_text();
+    ASSERT_TRUE(step("FRIENDS", "records used.")) << tmux.screen_text();
+    EXPECT_GE(TmuxSession::line_starting(tmux.screen(), " 2 records used."), 0) << tmux.screen_text();
+    ASSERT_TRUE(step("LIST", "Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
+    ASSERT_TRUE(step("A", "AGE       ,N: 37")) << tmux.screen_text();
+    std::vector<std::string> lines = tmux.screen();
+    int first = TmuxSession::line_index(lines, "( 1 )");
+    ASSERT_GE(first, 0) << tmux.screen_text();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + first, lines.begin() + first + 6),
+              (std::vector<std::string>{"( 1 )", "NAME      ,A: SMITH", "AGE       ,N: 42", "( 2 )",
+                                        "NAME      ,A: JONES", "AGE       ,N: 37"}))
+        << tmux.screen_text();
+    tmux.type("END", true);
+    wait_for_exit();
 }
 
 class SmallTerminalTest : public ProgramTest {

@@ -99,6 +99,8 @@ public:
 
     bool started() const { return started_; }
     std::string printer_file() const { return folder_ + "/printer.out"; }
+    // A file of the folder the shell and the program run in.
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
 
     Ran tmux(std::vector<std::string> args, bool capture = true) const {
         args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "console/failure.h"
@@ -62,7 +63,7 @@ TEST_F(DiskFilesTest, MissingFileIsFileNotFound) {
 }
 
 TEST_F(DiskFilesTest, NameWithoutNamePartIsBadFileNumber) {
-    for (std::string name : {"", ".TBX", ".", "SUB/", "SUB/.TBX"}) {
+    for (std::string name : {"", ".TBX", ".", "..", "..TBX", ".HIDDEN.TBX", "SUB/", "SUB/.TBX", "B:.TBX"}) {
         EXPECT_EQ(code_of([&] { files.read_file(name); }), error::BadFileNumber) << '"' << name << '"';
         EXPECT_EQ(code_of([&] { files.write_file(name, "x"); }), error::BadFileNumber) << '"' << name << '"';
     }
@@ -119,7 +120,7 @@ TEST_F(DiskFilesTest, PermissionDeniedKeepsTheOldFile) {
 }
 
 TEST_F(DiskFilesTest, ListsPlainFilesWithTheExtensionInAnyCaseInDirectoryOrder) {
-    for (const char* name : {"A.TBX", "b.tbx", "C.TbX", "D.TXT", "E", "F.TBX.BAK", ".TBX", "G.OLD.TBX"})
+    for (const char* name : {"A.TBX", "b.tbx", "C.TbX", "D.TXT", "E", "F.TBX.BAK", ".TBX", ".X.TBX", "G.OLD.TBX"})
         dir.put(name, "x");
     std::filesystem::create_directory(dir.path() / "H.TBX");
     std::filesystem::create_symlink("A.TBX", dir.path() / "I.TBX");
@@ -137,6 +138,29 @@ TEST_F(DiskFilesTest, ListsPlainFilesWithTheExtensionInAnyCaseInDirectoryOrder) 
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(files.list_files("tbx"), expected);
     EXPECT_EQ(files.list_files("DOC"), std::vector<std::string>{});
+}
+
+TEST(DiskFiles, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        DiskFiles::Step step;
+        int err;
+        int code;
+    };
+    for (Case c : {Case{DiskFiles::Step::Write, ENOSPC, error::DiskFull},
+                   Case{DiskFiles::Step::Flush, EIO, error::PathFileAccessError},
+                   Case{DiskFiles::Step::Rename, EXDEV, error::PathFileAccessError}}) {
+        TempDir dir;
+        dir.put("DATA.TBX", "old content");
+        ::chmod(dir.file("DATA.TBX").c_str(), 0600);
+        DiskFiles files(dir.path().string(), [&](DiskFiles::Step step) { return step == c.step ? c.err : 0; });
+        EXPECT_EQ(code_of([&] { files.write_file("DATA.TBX", "new content"); }), c.code);
+        EXPECT_EQ(code_of([&] { files.write_file("NEW.TBX", "new content"); }), c.code);
+        EXPECT_EQ(dir.get("DATA.TBX"), "old content");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing else is left";
+        struct stat st;
+        ASSERT_EQ(::stat(dir.file("DATA.TBX").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 }
 
 TEST(DiskFiles, MissingFolderCannotBeListed) {

@@ -26,8 +26,7 @@ TEST(CommandLoop, EmptyLineIsIllegal) {
 TEST(CommandLoop, RecognisedCommandClearsTheScreen) {
     auto s = at_prompt();
     s.type("free\r");
-    EXPECT_EQ(s.screen_lines(1, 2), lines({"** THIS COMMAND IS NOT AVAILABLE IN THIS VERSION **", "(COMMAND):"}))
-        << s.screen_dump();
+    EXPECT_EQ(s.screen_line(1), "Displaying free MEMORY allocations:") << s.screen_dump();
     EXPECT_EQ(s.beeps(), 0);
 }
 

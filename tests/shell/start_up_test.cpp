@@ -74,7 +74,7 @@ TEST(MainMenu, IgnoredDigitShowsNothing) {
 TEST(MainMenu, F2ChoosesLoading) {
     ScriptedSession s;
     s.key(F2);
-    EXPECT_EQ(s.raw_line(21).substr(0, 20), "ENTER SELECTION:  2 ");
+    EXPECT_EQ(s.screen_line(4), "LOAD FROM DISK") << s.screen_dump();
 }
 
 }  // namespace

@@ -75,10 +75,12 @@ public:
         return it->second;
     }
     void write_file(const std::string& name, std::string_view bytes) override {
+        if (write_fails_with) throw Failure(write_fails_with);
         files[name] = std::string(bytes);
     }
     std::vector<std::string> list_files(std::string_view ext) override;
     std::map<std::string, std::string> files;
+    int write_fails_with = 0;  // an error code for every write to raise
 };
 
 }  // namespace tallybox::testing

@@ -41,9 +41,23 @@ ScriptedSession& ScriptedSession::add(const std::vector<std::vector<std::string>
     return key(F10);
 }
 
+ScriptedSession& ScriptedSession::file(const std::string& name, std::string bytes) {
+    files_[name] = std::move(bytes);
+    run_.reset();
+    return *this;
+}
+
+ScriptedSession& ScriptedSession::failing_writes(int code) {
+    write_fails_with_ = code;
+    run_.reset();
+    return *this;
+}
+
 ScriptedSession::Run& ScriptedSession::run() {
     if (!run_) {
         run_ = std::make_shared<Run>(keys_);
+        run_->files.files = files_;
+        run_->files.write_fails_with = write_fails_with_;
         try {
             run_->end = run_session(run_->session);
         } catch (const KeysExhausted&) {
@@ -75,6 +89,7 @@ const std::string& ScriptedSession::printer_bytes() { return run().printer.bytes
 int ScriptedSession::beeps() { return run().display.beeps; }
 int ScriptedSession::warnings() { return run().display.warnings; }
 Store& ScriptedSession::store() { return run().session.store; }
+MemoryFiles& ScriptedSession::files() { return run().files; }
 Session& ScriptedSession::session() { return run().session; }
 bool ScriptedSession::ended() { return run().end.has_value(); }
 RunEnd ScriptedSession::run_end() { return run().end.value(); }

@@ -32,6 +32,10 @@ public:
     ScriptedSession& type(std::string_view text);
     ScriptedSession& key(Key k);
     ScriptedSession& keys(const std::vector<Key>& ks);
+    // A file in the folder when the program starts.
+    ScriptedSession& file(const std::string& name, std::string bytes);
+    // Every write to the folder fails with the error code.
+    ScriptedSession& failing_writes(int code);
     // Adds the records through ADD, one line per value, then ends ADD with F10.
     ScriptedSession& add(const std::vector<std::vector<std::string>>& records);
 
@@ -49,6 +53,8 @@ public:
     int beeps();
     int warnings();
     Store& store();
+    // The folder as the run left it.
+    MemoryFiles& files();
     Session& session();
 
     // True once the program has ended, and how.
@@ -60,6 +66,8 @@ private:
     Run& run();
 
     std::vector<Key> keys_;
+    std::map<std::string, std::string> files_;
+    int write_fails_with_ = 0;
     std::shared_ptr<Run> run_;
 };
 

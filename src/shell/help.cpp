@@ -1,0 +1,46 @@
+#include "shell/help.h"
+
+#include <string>
+
+#include "console/failure.h"
+#include "console/text_file.h"
+#include "session.h"
+#include "shell/start_up.h"
+
+namespace tallybox {
+
+namespace {
+
+// The help file of the current directory, or else the installed copy.
+std::string help_file_bytes(Session& s) {
+    FileSystem& files = s.console.files();
+    try {
+        return files.read_file(std::string(kHelpFileName));
+    } catch (const Failure& failure) {
+        if (failure.code != error::FileNotFound || s.installed_help_file.empty()) throw;
+    }
+    return files.read_file(s.installed_help_file);
+}
+
+}  // namespace
+
+void show_help(Session& s) {
+    Channel& screen = s.screen();
+    screen.text("TALLYBOX " + std::string(kVersionLine));
+    screen.text("VALID COMMANDS ARE:");
+    screen.blank_line();
+    std::string bytes;
+    try {
+        bytes = help_file_bytes(s);
+    } catch (const Failure&) {
+        screen.text("I'm sorry, but I can't find the file ``TALLYBOX.HLP'' in my");
+        screen.text("current path.   Please SAVE your file, type END, and copy the");
+        screen.text("above filename so I'll be able to find it.   Thanks!");
+        return;
+    }
+    // The file is whole in memory: no read below can fail.
+    TextFileReader help(std::move(bytes));
+    while (!help.at_end()) screen.text(help.read_line());
+}
+
+}  // namespace tallybox

@@ -1,0 +1,206 @@
+#include "storage/load.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scripted_session.h"
+
+namespace tallybox::testing {
+namespace {
+
+const std::string kFriends =
+    "FRIENDS.TBX,MY FRIENDS\r\n 2  2  10 \r\n\"NAME      ,A~AGE       ,N~\"\r\n"
+    "\"SMITH~42~\"\r\n\"JONES~37~\"\r\n\x1a";
+
+const std::vector<std::string> kFreeReport = {
+    "Displaying free MEMORY allocations:", "", "", " 2 records used.", "12-22-2026    09:05:07", ""};
+
+ScriptedSession loading(std::string_view answer) {
+    ScriptedSession s;
+    s.file("FRIENDS.TBX", kFriends).file("OLD.TBX", kFriends);
+    s.key(F2).type(answer);
+    return s;
+}
+
+TEST(Load, ShowsTheListingTheHeaderAndTheFreeSpaceThenTakesCommands) {
+    auto s = loading("FRIENDS\r");
+    EXPECT_EQ(s.screen_lines(1, 8),
+              lines({"-----------------", "FRIENDS .TBX OLD     .TBX", "-----------------", "LOAD FROM DISK",
+                     "ENTER FILE NAME FOR INPUT: FRIENDS", "AN EXTENSION OF `.TBX' IS ASSUMED",
+                     "FILE          TITLE", "FRIENDS.TBX   MY FRIENDS"}))
+        << s.screen_dump();
+    std::vector<std::string> report = s.screen_lines(9, 14);
+    EXPECT_TRUE(report[2].ends_with("  bytes CHARACTER space,")) << report[2];
+    report[2].clear();
+    EXPECT_EQ(report, kFreeReport);
+    EXPECT_EQ(s.screen_line(15), "(COMMAND):");
+
+    const Store& st = s.store();
+    EXPECT_EQ(st.file_name, "FRIENDS.TBX");
+    EXPECT_EQ(st.file_title, "MY FRIENDS");
+    EXPECT_EQ(st.record_count, 2);
+    EXPECT_EQ(st.field_count, 2);
+    EXPECT_EQ(st.field_name_width, 10);
+    EXPECT_EQ(st.records[0], "NAME      ,A~AGE       ,N~");
+    EXPECT_EQ(st.field_definitions[1], "NAME      ,A");
+    EXPECT_EQ(st.field_definitions[2], "AGE       ,N");
+    EXPECT_EQ(st.records[2], "JONES~37~");
+    EXPECT_FALSE(st.unsaved);
+    EXPECT_EQ(s.session().keyboard().function_key(1), "");
+    EXPECT_EQ(s.session().keyboard().function_key(2), "");
+}
+
+TEST(Load, LoadedRecordsAreListed) {
+    auto s = loading("FRIENDS\r");
+    s.type("LIST\r").type("O\r2\r");
+    EXPECT_EQ(s.screen_lines(4, 6), lines({"( 2 )", "NAME      ,A: JONES", "AGE       ,N: 37"})) << s.screen_dump();
+}
+
+TEST(Load, ANameWithADotIsTakenAsTyped) {
+    auto s = loading("FRIENDS.TBX\r");
+    EXPECT_EQ(s.screen_line(6), "FILE          TITLE") << s.screen_dump();
+    auto t = ScriptedSession().file("FRIENDS.OLD", kFriends).key(F2).type("FRIENDS.OLD\r");
+    EXPECT_EQ(t.store().file_name, "FRIENDS.OLD");
+    EXPECT_EQ(t.store().record_count, 2);
+}
+
+TEST(Load, ListingIsSortedAndMatchesTheExtensionInAnyCase) {
+    ScriptedSession s;
+    for (const char* name : {"b.tbx", "Z.TBX", "A.Tbx", "C.TXT", "NOEXT", "G.TBX", "F.TBX", "E.TBX", "D.TBX"})
+        s.file(name, kFriends);
+    s.key(F2);
+    EXPECT_EQ(s.screen_lines(1, 4), lines({"-----------------",
+                                           "A       .Tbx D       .TBX E       .TBX F       .TBX G       .TBX Z       .TBX",
+                                           "b       .tbx", "-----------------"}))
+        << s.screen_dump();
+}
+
+TEST(Load, WithoutDataFilesSaysSoAndStillAsks) {
+    ScriptedSession s;
+    s.key(F2);
+    EXPECT_EQ(s.screen_lines(1, 5),
+              lines({"-----------------", "!!! NO FILES OF *.TBX EXIST IN CURRENT DRIVE/DIRECTORY !!!",
+                     "-----------------", "LOAD FROM DISK", "ENTER FILE NAME FOR INPUT:"}));
+}
+
+TEST(Load, MissingFileOffersRetryAndShowsOtherKeys) {
+    auto s = loading("MISSING\r");
+    s.type("xa");
+    EXPECT_EQ(s.screen_lines(6, 11),
+              lines({"AN EXTENSION OF `.TBX' IS ASSUMED", "No file by that name: MISSING.TBX",
+                     "(R)-retry OR (A)-abort?", "x", "(R)-retry OR (A)-abort?", "a"}))
+        << s.screen_dump();
+    EXPECT_FALSE(s.ended());
+    s.type("R");
+    EXPECT_EQ(s.screen_lines(1, 2), lines({"-----------------", "FRIENDS .TBX OLD     .TBX"})) << s.screen_dump();
+    s.type("FRIENDS\r");
+    EXPECT_EQ(s.store().record_count, 2);
+}
+
+TEST(Load, AbortEndsTheProgramAtOnce) {
+    auto s = loading("MISSING\r");
+    s.type("A");
+    ASSERT_TRUE(s.ended());
+    EXPECT_EQ(s.run_end(), RunEnd::Normal);
+    EXPECT_EQ(s.screen_line(9), "");
+}
+
+TEST(Load, AnEmptyNameIsNoFileAndNeverOpensTheHiddenOne) {
+    auto s = loading("\r");
+    s.file(".TBX", kFriends);
+    EXPECT_EQ(s.screen_lines(5, 8), lines({"ENTER FILE NAME FOR INPUT:", "AN EXTENSION OF `.TBX' IS ASSUMED",
+                                           "(R)-retry OR (A)-abort?", ""}))
+        << s.screen_dump();
+    EXPECT_EQ(s.store().record_count, 0);
+}
+
+struct Damaged {
+    const char* what;
+    std::string bytes;
+    std::string problem;
+};
+
+class LoadOfADamagedFile : public ::testing::TestWithParam<Damaged> {};
+
+TEST_P(LoadOfADamagedFile, SaysWhatIsWrongAndAsksAgainWithNothingStored) {
+    ScriptedSession s;
+    s.file("BAD.TBX", GetParam().bytes).key(F2).type("BAD\r");
+    int row = 0;
+    for (int n = 7; n <= 10 && row == 0; ++n)
+        if (s.screen_line(n) == GetParam().problem) row = n;
+    ASSERT_NE(row, 0) << GetParam().what << "\n" << s.screen_dump();
+    EXPECT_EQ(s.screen_line(row + 1), "(R)-retry OR (A)-abort?");
+    EXPECT_EQ(s.store().record_count, 0);
+    EXPECT_EQ(s.store().file_title, "");
+    EXPECT_EQ(s.store().field_count, 0);
+}
+
+const std::string kHeaderEnds = "** NOT A DATA FILE: IT ENDS INSIDE ITS FILE HEADER **";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadOfADamagedFile,
+    ::testing::Values(
+        Damaged{"empty", "", kHeaderEnds}, Damaged{"only the mark", "\x1a", kHeaderEnds},
+        Damaged{"cut in line 1", "FRIENDS.TBX,MY", kHeaderEnds},
+        Damaged{"cut after line 1", "FRIENDS.TBX,MY FRIENDS\r\n", kHeaderEnds},
+        Damaged{"cut in line 2", "F.TBX,T\r\n 2  2 ", kHeaderEnds},
+        Damaged{"cut after line 2", "F.TBX,T\r\n 2  2  10 \r\n\x1a",
+                "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **"},
+        Damaged{"title with a comma", "F.TBX,MY,FRIENDS\r\n 2  2  10 \r\n\"NAME      ,A~AGE       ,N~\"\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+        Damaged{"negative record count", "F.TBX,T\r\n-1  1  10 \r\n\"A         ,A~\"\r\n",
+                "** NOT A DATA FILE: RECORD COUNT -1 IS NOT IN 0 TO 301 **"},
+        Damaged{"22 fields", "F.TBX,T\r\n 0  22  10 \r\n\"\"\r\n",
+                "** NOT A DATA FILE: FIELD COUNT 22 IS NOT IN 0 TO 21 **"},
+        Damaged{"width 0", "F.TBX,T\r\n 0  1  0 \r\n\"A,A~\"\r\n",
+                "** NOT A DATA FILE: FIELD-NAME WIDTH 0 IS NOT IN 1 TO 255 **"},
+        Damaged{"width 256", "F.TBX,T\r\n 0  1  256 \r\n\"A,A~\"\r\n",
+                "** NOT A DATA FILE: FIELD-NAME WIDTH 256 IS NOT IN 1 TO 255 **"},
+        Damaged{"count beyond 16 bits", "F.TBX,T\r\n 99999  1  10 \r\n\"A,A~\"\r\n",
+                "** NOT A DATA FILE: A NUMBER OF ITS HEADER IS TOO LARGE **"},
+        Damaged{"fewer definitions", "F.TBX,T\r\n 0  3  10 \r\n\"A         ,A~B         ,N~\"\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+        Damaged{"more definitions", "F.TBX,T\r\n 0  1  10 \r\n\"A         ,A~B         ,N~\"\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+        Damaged{"no type letter", "F.TBX,T\r\n 0  1  10 \r\n\"A         ,X~\"\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+        Damaged{"record too long", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"" + std::string(300, 'X') + "\"\r\n",
+                "** NOT A DATA FILE: RECORD 1 IS LONGER THAN 255 CHARACTERS **"},
+        Damaged{"binary junk", std::string("\x7f\x45LF\x02\x01\x01\0\0\0\x03\0\x3e\0\x01\0\0\0\x10\x10", 20) +
+                                   "\xff\xfe\r\n\x01\x02",
+                kHeaderEnds}));
+
+TEST(Load, MendsAHeaderCountThatDiffersFromTheRecordLines) {
+    const std::string defs = "\"A         ,A~\"\r\n";
+    struct Case {
+        int header;
+        int lines;
+    };
+    for (Case c : {Case{5, 3}, Case{2, 4}}) {
+        std::string bytes = "F.TBX,T\r\n " + std::to_string(c.header) + "  1  10 \r\n" + defs;
+        for (int i = 1; i <= c.lines; ++i) bytes += "\"R" + std::to_string(i) + "~\"\r\n";
+        ScriptedSession s;
+        s.file("F.TBX", bytes + "\x1a").key(F2).type("F\r");
+        EXPECT_EQ(s.screen_line(9), "** THE FILE HEADER SAYS " + std::to_string(c.header) + " RECORDS, THE FILE HOLDS " +
+                                        std::to_string(c.lines) + " **")
+            << s.screen_dump();
+        EXPECT_EQ(s.screen_line(10), "Displaying free MEMORY allocations:");
+        EXPECT_EQ(s.store().record_count, c.lines);
+        EXPECT_EQ(s.store().records[static_cast<std::size_t>(c.lines)], "R" + std::to_string(c.lines) + "~");
+        EXPECT_EQ(s.store().records[static_cast<std::size_t>(c.lines) + 1], "");
+    }
+}
+
+TEST(Load, KeepsTheFirst301RecordLinesAndSaysHowManyWereLeftOut) {
+    std::string bytes = "F.TBX,T\r\n 305  1  10 \r\n\"A         ,A~\"\r\n";
+    for (int i = 1; i <= 305; ++i) bytes += "\"R" + std::to_string(i) + "~\"\r\n";
+    ScriptedSession s;
+    s.file("F.TBX", bytes).key(F2).type("F\r");
+    EXPECT_EQ(s.screen_line(9), "** ONLY 301 RECORDS FIT: 4 RECORD LINES LEFT OUT **") << s.screen_dump();
+    EXPECT_EQ(s.store().record_count, 301);
+    EXPECT_EQ(s.store().records[301], "R301~");
+}
+
+}  // namespace
+}  // namespace tallybox::testing
