@@ -78,7 +78,14 @@ public:
         files[name] = std::string(bytes);
     }
     std::vector<std::string> list_files(std::string_view ext) override;
+    bool create_file(const std::string& name, std::string_view bytes) override {
+        if (files.contains(name)) return false;
+        if (create_fails_with) throw Failure(create_fails_with);
+        files[name] = std::string(bytes);
+        return true;
+    }
     std::map<std::string, std::string> files;
+    int create_fails_with = 0;  // an error code for every create_file to raise
 };
 
 }  // namespace tallybox::testing
