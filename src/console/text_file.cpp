@@ -1,0 +1,129 @@
+#include "console/text_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/failure.h"
+#include "console/number_reading.h"
+
+namespace tallybox {
+
+namespace {
+constexpr char kCr = '\r', kLf = '\n', kQuote = '"';
+constexpr int kEnd = -1;
+}  // namespace
+
+std::string TextFileWriter::close() {
+    std::string bytes = std::move(sink_.bytes);
+    bytes.push_back(kEndOfFileMark);
+    sink_.bytes.clear();
+    return bytes;
+}
+
+TextFileReader::TextFileReader(std::string bytes) : bytes_(std::move(bytes)) {
+    // Nothing behind the first end-of-file mark belongs to the file, and
+    // bytes of code 0 are ignored wherever they stand.
+    if (std::size_t mark = bytes_.find(kEndOfFileMark); mark != std::string::npos) bytes_.resize(mark);
+    std::erase(bytes_, '\0');
+}
+
+bool TextFileReader::at_end() const { return pos_ >= bytes_.size(); }
+
+int TextFileReader::peek() { return at_end() ? kEnd : static_cast<unsigned char>(bytes_[pos_]); }
+
+void TextFileReader::pass_line_end() {
+    if (peek() == kCr) ++pos_;
+    if (peek() == kLf) ++pos_;
+}
+
+void TextFileReader::pass_separator() {
+    while (peek() == ' ') ++pos_;
+    if (peek() == ',')
+        ++pos_;
+    else if (peek() == kCr)
+        pass_line_end();
+}
+
+void TextFileReader::require_item() {
+    while (peek() == ' ') ++pos_;
+    if (at_end()) throw Failure(error::InputPastEnd);
+}
+
+std::string TextFileReader::read_text() {
+    require_item();
+    if (peek() == kQuote) {
+        ++pos_;
+        std::size_t close = bytes_.find(kQuote, pos_);
+        if (close == std::string::npos) close = bytes_.size();
+        std::string value = bytes_.substr(pos_, close - pos_);
+        pos_ = std::min(close + 1, bytes_.size());
+        pass_separator();
+        return value;
+    }
+    std::size_t stop = bytes_.find_first_of(",\r", pos_);
+    if (stop == std::string::npos) stop = bytes_.size();
+    std::string value = bytes_.substr(pos_, stop - pos_);
+    pos_ = stop;
+    if (peek() == ',')
+        ++pos_;
+    else
+        pass_line_end();
+    value.erase(value.find_last_not_of(' ') + 1);
+    return value;
+}
+
+std::int16_t TextFileReader::read_integer() {
+    require_item();
+    std::size_t stop = bytes_.find_first_of(" ,\r", pos_);
+    if (stop == std::string::npos) stop = bytes_.size();
+    NumberScan scan = scan_number(std::string_view(bytes_).substr(pos_, stop - pos_));
+    pos_ = stop;
+    if (peek() == ' ')
+        pass_separator();
+    else if (peek() == ',')
+        ++pos_;
+    else
+        pass_line_end();
+    double rounded = std::round(scan.value);
+    if (scan.overflow || rounded < -32768 || rounded > 32767) throw Failure(error::Overflow);
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::string TextFileReader::read_line() {
+    if (at_end()) throw Failure(error::InputPastEnd);
+    std::size_t stop = bytes_.find(kCr, pos_);
+    if (stop == std::string::npos) stop = bytes_.size();
+    std::string value = bytes_.substr(pos_, stop - pos_);
+    pos_ = stop;
+    pass_line_end();
+    return value;
+}
+
+namespace {
+// "FRIENDS .TBX": the name part in 8 columns, "." or a blank, the
+// extension in 3. Longer parts are shown whole.
+std::string listing_name(std::string_view name) {
+    std::size_t dot = name.rfind('.');
+    std::string_view part = dot == std::string_view::npos ? name : name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    std::string shown(part);
+    if (shown.size() < 8) shown.resize(8, ' ');
+    shown += dot == std::string_view::npos ? ' ' : '.';
+    shown += ext;
+    if (ext.size() < 3) shown.resize(shown.size() + 3 - ext.size(), ' ');
+    return shown;
+}
+}  // namespace
+
+void show_file_listing(Channel& screen, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        screen.write_raw(listing_name(name));
+        if (screen.column() + 13 < screen.width())
+            screen.write_raw(" ");
+        else
+            screen.end_line();
+    }
+    if (screen.column() != 0) screen.end_line();
+}
+
+}  // namespace tallybox
