@@ -30,6 +30,7 @@ public:
     Channel& printer() { return printer_; }
     Keyboard& keyboard() { return keyboard_; }
     ScreenGrid& grid() { return grid_; }
+    FileSystem& files() { return devices_.files; }
 
     void clear_screen();
     void beep() { devices_.display.beep(); }

@@ -7,11 +7,12 @@ class Console;
 struct Session;
 
 // How the run ended, for the process's exit status.
-enum class RunEnd { Normal, Break, FatalError };
+enum class RunEnd { Normal, Break, FatalError, Signal };
 
 // Runs the program on the given console until program end. Every way out
-// (END, menu choice 0, Ctrl+C, a fatal error) returns here; the screen grid
-// then holds what the user saw last.
+// (END, menu choice 0, Ctrl+C, a fatal error, a signal) returns here; the
+// screen grid then holds what the user saw last. Every way but END and
+// menu choice 0 first writes unsaved work to a rescue file.
 RunEnd run_program(Console& console);
 
 // The same on a session made by the caller, which can look at it afterwards.
