@@ -5,13 +5,11 @@
 #include <curses.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -392,7 +390,10 @@ int Terminal::ending_signal() const { return g_ending_signal; }
 
 bool Terminal::wait_for_input() {
     pollfd watched[] = {{::fileno(in_), POLLIN, 0}, {wake_in_, POLLIN, 0}};
-    if (::poll(watched, std::size(watched), -1) < 0) return false;  // a signal came: a resize, say
+    if (::poll(watched, std::size(watched), -1) < 0) {
+        if (errno != EINTR) input_lost();
+        return false;  // a signal came: a resize, say
+    }
     if (watched[1].revents != 0) {
         char drained[64];
         while (::read(wake_in_, drained, sizeof drained) > 0) {

@@ -8,8 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "console/failure.h"
 
 namespace tallybox {
 namespace {
@@ -250,21 +253,40 @@ TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
     EXPECT_EQ(pty.finish().find("PROGRAM ENDED"), std::string::npos);
 }
 
-TEST(Terminal, EndingSignalRestoresTheTerminalAndExits) {
+// A signal from outside wakes the key wait at once and ends the run there,
+// where the program can still write out its work; a second signal does not
+// cut that short, and the terminal is given back afterwards.
+TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         Pty pty(80, 25);
         termios before = pty.modes();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::alarm(5);  // a wait the signal cannot wake ends by SIGALRM
             Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-            ::kill(::getpid(), sig);
-            ::_exit(0);
+            if (::write(ready[1], "", 1) != 1) ::_exit(1);
+            try {
+                terminal.next_key();
+            } catch (const EndingSignal&) {
+                ::kill(::getpid(), SIGTERM);
+                terminal.close();
+                ::_exit(128 + terminal.ending_signal());
+            }
+            ::_exit(2);
         }
+        ::close(ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the wait
+        ASSERT_EQ(::kill(child, sig), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " ended the process by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << "the first signal is the one reported";
         termios after = pty.modes();
         EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
         EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;

@@ -30,11 +30,16 @@ class ScriptKeys : public KeySource {
 public:
     explicit ScriptKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
     Key next_key() override {
+        if (keys_.empty() && then_signal) throw EndingSignal{};
         if (keys_.empty()) throw KeysExhausted{};
         Key key = keys_.front();
         keys_.pop_front();
         return key;
     }
+
+    // A signal from outside, rather than the end of the test, follows the
+    // last key.
+    bool then_signal = false;
 
 private:
     std::deque<Key> keys_;
