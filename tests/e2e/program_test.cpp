@@ -65,6 +65,16 @@ protected:
         return at < 0 ? "" : lines[at].substr(std::string(kExitMark).size());
     }
 
+    // Sends SIGTERM to the program; the line of the shell's exit report.
+    int terminate() {
+        pid_t program = tmux.shell_child();
+        EXPECT_GT(program, 0);
+        if (program > 0) {
+            EXPECT_EQ(::kill(program, SIGTERM), 0);
+        }
+        return wait_for_exit();
+    }
+
     // The shell's prompt is back on a line below the given one.
     void expect_prompt_below(int line) {
         EXPECT_TRUE(tmux.wait_for([line](const std::vector<std::string>& lines) {
@@ -140,10 +150,7 @@ TEST_F(ProgramTest, FunctionKeyChoosesAndCtrlCBreaksOff) {
 TEST_F(ProgramTest, TerminationFromOutsideGivesTheTerminalBack) {
     start();
     expect_start_up_screen();
-    pid_t program = tmux.shell_child();
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    int reported = wait_for_exit();
+    int reported = terminate();
     EXPECT_EQ(exit_status(), "143");
     expect_prompt_below(reported);
     std::vector<std::string> lines = tmux.screen();
@@ -198,10 +205,7 @@ protected:
 
 TEST_F(RescueTest, TerminationWritesTheUnsavedRecordsToARescueFile) {
     one_record_added();
-    pid_t program = tmux.shell_child();
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    int reported = wait_for_exit();
+    int reported = terminate();
     EXPECT_EQ(exit_status(), "143");
     std::vector<std::string> lines = tmux.screen();
     int note = TmuxSession::line_index(lines, "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");

@@ -13,23 +13,22 @@
 namespace tallybox::testing {
 namespace {
 
-Store unsaved_friends() {
+// A store with work no SAVE has written.
+Store unsaved_store() {
     Store s;
-    s.file_title = "MY FRIENDS";
-    s.field_count = 2;
+    s.file_title = "CLUB, 1987";
+    s.field_count = 1;
     s.field_name_width = 10;
     s.field_definitions[1] = "NAME      ,A";
-    s.field_definitions[2] = "AGE       ,N";
-    s.record_count = 2;
-    s.records[1] = "SMITH~42~";
-    s.records[2] = "JONES~37~";
+    s.record_count = 1;
+    s.records[1] = "SMITH, JOHN~";
     s.unsaved = true;
     return s;
 }
 
 TEST(RescueFile, HoldsTheWholeStoreAndReadsBackAsADataFile) {
     MemoryFiles files;
-    Store store = unsaved_friends();
+    Store store = unsaved_store();
     EXPECT_EQ(rescue_unsaved_work(store, files), "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
     ASSERT_EQ(files.files.size(), 1u);
     const std::string& bytes = files.files.at("RESCUE.TBX");
@@ -37,13 +36,12 @@ TEST(RescueFile, HoldsTheWholeStoreAndReadsBackAsADataFile) {
 
     TextFileReader file(bytes);
     EXPECT_EQ(file.read_text(), "RESCUE.TBX");
-    EXPECT_EQ(file.read_text(), "MY FRIENDS");
-    EXPECT_EQ(file.read_integer(), 2);
-    EXPECT_EQ(file.read_integer(), 2);
+    EXPECT_EQ(file.read_text(), "CLUB, 1987");
+    EXPECT_EQ(file.read_integer(), 1);
+    EXPECT_EQ(file.read_integer(), 1);
     EXPECT_EQ(file.read_integer(), 10);
-    EXPECT_EQ(file.read_text(), "NAME      ,A~AGE       ,N~");
-    EXPECT_EQ(file.read_text(), "SMITH~42~");
-    EXPECT_EQ(file.read_text(), "JONES~37~");
+    EXPECT_EQ(file.read_text(), "NAME      ,A~");
+    EXPECT_EQ(file.read_text(), "SMITH, JOHN~");
     EXPECT_TRUE(file.at_end());
 }
 
@@ -52,16 +50,16 @@ TEST(RescueFile, TakesTheFirstFreeNumberAndLeavesEveryOtherFileAlone) {
     files.files["RESCUE.TBX"] = "first";
     files.files["RESCUE1.TBX"] = "second";
     files.files["RESCUE3.TBX"] = "fourth";
-    EXPECT_EQ(rescue_unsaved_work(unsaved_friends(), files), "UNSAVED RECORDS WRITTEN TO RESCUE2.TBX");
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS WRITTEN TO RESCUE2.TBX");
     EXPECT_EQ(files.files.at("RESCUE.TBX"), "first");
     EXPECT_EQ(files.files.at("RESCUE1.TBX"), "second");
     EXPECT_EQ(files.files.at("RESCUE3.TBX"), "fourth");
-    EXPECT_EQ(files.files.at("RESCUE2.TBX"), data_file_bytes(unsaved_friends(), "RESCUE2.TBX"));
+    EXPECT_EQ(files.files.at("RESCUE2.TBX"), data_file_bytes(unsaved_store(), "RESCUE2.TBX"));
 }
 
 TEST(RescueFile, NothingUnsavedWritesNothing) {
     MemoryFiles files;
-    Store store = unsaved_friends();
+    Store store = unsaved_store();
     store.unsaved = false;
     EXPECT_EQ(rescue_unsaved_work(store, files), std::nullopt);
     EXPECT_TRUE(files.files.empty());
@@ -70,7 +68,7 @@ TEST(RescueFile, NothingUnsavedWritesNothing) {
 TEST(RescueFile, AFailedWriteIsReportedNotHidden) {
     MemoryFiles files;
     files.create_fails_with = error::DiskFull;
-    EXPECT_EQ(rescue_unsaved_work(unsaved_friends(), files),
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files),
               "UNSAVED RECORDS COULD NOT BE WRITTEN TO RESCUE.TBX: Disk full");
     EXPECT_TRUE(files.files.empty());
 }
@@ -79,7 +77,7 @@ TEST(RescueFile, EveryNameTakenIsReported) {
     MemoryFiles files;
     files.files["RESCUE.TBX"] = "";
     for (int n = 1; n <= 999; ++n) files.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
-    EXPECT_EQ(rescue_unsaved_work(unsaved_friends(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE999.TBX EXISTS");
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE999.TBX EXISTS");
     EXPECT_EQ(files.files.size(), 1000u);
 }
 
