@@ -6,7 +6,8 @@
 namespace tallybox {
 namespace {
 
-constexpr int kLastRescueNumber = 999;
+// RESCUE99 still fits the eight columns of a name in the file listing.
+constexpr int kLastRescueNumber = 99;
 
 std::string rescue_file_name(int number) {
     return "RESCUE" + (number == 0 ? std::string() : std::to_string(number)) + ".TBX";

@@ -13,7 +13,7 @@
 namespace tallybox {
 
 // Writes the whole store to the first of RESCUE.TBX, RESCUE1.TBX,
-// RESCUE2.TBX ... RESCUE999.TBX that no file has taken yet, and returns the
+// RESCUE2.TBX ... RESCUE99.TBX that no file has taken yet, and returns the
 // one line that tells the user where it went, or that it could not be
 // written; nothing when the store holds no unsaved work.
 std::optional<std::string> rescue_unsaved_work(const Store& store, FileSystem& files);

@@ -76,9 +76,9 @@ TEST(RescueFile, AFailedWriteIsReportedNotHidden) {
 TEST(RescueFile, EveryNameTakenIsReported) {
     MemoryFiles files;
     files.files["RESCUE.TBX"] = "";
-    for (int n = 1; n <= 999; ++n) files.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
-    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE999.TBX EXISTS");
-    EXPECT_EQ(files.files.size(), 1000u);
+    for (int n = 1; n <= 99; ++n) files.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE99.TBX EXISTS");
+    EXPECT_EQ(files.files.size(), 100u);
 }
 
 // Whole runs: a new file with one record added, then the way the run ends.
