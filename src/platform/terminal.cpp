@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -388,27 +389,34 @@ void Terminal::input_lost() {
 
 int Terminal::ending_signal() const { return g_ending_signal; }
 
-bool Terminal::wait_for_input() {
-    pollfd watched[] = {{::fileno(in_), POLLIN, 0}, {wake_in_, POLLIN, 0}};
+void Terminal::wait_for_input() {
+    int in_fd = ::fileno(in_);
+    pollfd watched[] = {{in_fd, POLLIN, 0}, {wake_in_, POLLIN, 0}};
     if (::poll(watched, std::size(watched), -1) < 0) {
         if (errno != EINTR) input_lost();
-        return false;  // a signal came: a resize, say
+        return;  // a signal came: a resize, say
     }
     if (watched[1].revents != 0) {
         char drained[64];
         while (::read(wake_in_, drained, sizeof drained) > 0) {
         }
     }
-    return watched[0].revents != 0;
+    // Readable with nothing to read is the end of input.
+    int waiting = 0;
+    short keyboard = watched[0].revents;
+    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        ((keyboard & POLLIN) != 0 && ::ioctl(in_fd, FIONREAD, &waiting) == 0 && waiting == 0))
+        input_lost();
 }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
-    int empty_wakes = 0;
     for (;;) {
         if (g_ending_signal != 0) throw EndingSignal{};
+        int pending = 0;
+        ::ioctl(::fileno(in_), FIONREAD, &pending);
         wint_t wch = 0;
         int got;
         if (utf8_) {
@@ -419,12 +427,15 @@ Key Terminal::next_key() {
             wch = static_cast<wint_t>(c);
         }
         if (got == ERR) {
-            // Nothing has come yet. A terminal that wakes the wait time
-            // after time without a key has hung up.
-            if (wait_for_input() && ++empty_wakes > 3) input_lost();
+            // Bytes that came and made no key were no character at all
+            // (or part of one): curses has dropped them, and they are
+            // refused like a character outside the system's set.
+            if (pending > 0)
+                warning();
+            else
+                wait_for_input();  // nothing has come yet
             continue;
         }
-        empty_wakes = 0;
 
         if (got == KEY_CODE_YES && wch == KEY_RESIZE) {
             resized();

@@ -63,9 +63,9 @@ private:
     // Ends the program as a hang-up does when the terminal is gone (end of
     // input).
     [[noreturn]] void input_lost();
-    // Waits until the keyboard or a signal wakes the program; true when it
-    // was the keyboard (a key, or the terminal hanging up).
-    bool wait_for_input();
+    // Waits until the keyboard or a signal wakes the program; a terminal
+    // that has hung up ends the run as a hang-up does.
+    void wait_for_input();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
