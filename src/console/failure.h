@@ -26,6 +26,12 @@ struct Break {};
 // Program end: END, menu choice 0, LOAD's abort. Unwinds to the top.
 struct ProgramEnd {};
 
+// A signal from outside (hang-up, termination, quit, interrupt) or the loss
+// of the terminal asks the program to end. It is noticed where the program
+// waits for a key and unwinds to the top like a fatal error, so that the
+// work in memory can still be written out there.
+struct EndingSignal {};
+
 namespace error {
 inline constexpr int IllegalFunctionCall = 5;
 inline constexpr int Overflow = 6;

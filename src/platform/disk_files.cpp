@@ -81,6 +81,21 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Flushes a file's content to the disk; returns 0 or the errno of the failure.
+int fsync_all(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+// Makes a new entry in the folder of path reach the disk with the folder.
+void sync_folder_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+}
+
 // The file a name stands for: the target of a symbolic link, so that
 // replacing a linked file keeps the link.
 std::string resolved(const std::string& path) {
@@ -188,6 +203,29 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
         if (regular) names.emplace_back(name);
     }
     return names;
+}
+
+bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
+    check_name(name);
+    std::string path = path_of(name);
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        throw Failure(error_for(errno));
+    }
+    Fd file(fd);
+    int err = write_all(file.get(), bytes);
+    if (err == 0) err = fsync_all(file.get());
+    int close_err = file.reset();
+    if (err == 0) err = close_err;
+    if (err != 0) {
+        ::unlink(path.c_str());
+        throw Failure(error_for(err));
+    }
+    sync_folder_of(path);
+    return true;
 }
 
 }  // namespace tallybox

@@ -25,6 +25,9 @@ public:
     // old one, so that a failed write leaves the old content in place.
     void write_file(const std::string& name, std::string_view bytes) override;
     std::vector<std::string> list_files(std::string_view ext) override;
+    // Never follows or replaces anything that stands under the name, not
+    // even a dangling symbolic link.
+    bool create_file(const std::string& name, std::string_view bytes) override;
 
 private:
     // Where a name as the user typed it is on disk.

@@ -6,17 +6,18 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 
+#include "console/failure.h"
 #include "platform/cp437.h"
 
 // Last: its capability macros have ordinary names.
@@ -86,37 +87,25 @@ const CharacterKey kCharacterKeys[] = {
     {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
 };
 
-// Signals from outside end the program at once, wherever it is: the
-// handler can rely on nothing but async-signal-safe calls, so it writes the
-// precomputed sequences that give the terminal back its normal screen,
-// puts back the saved terminal modes with tcsetattr and leaves with _exit.
-// A flag checked by the key loop would leave a busy program (a long sort)
-// deaf to SIGTERM and would still need this for a terminal that is gone.
-struct Emergency {
-    int in_fd = -1;
-    int out_fd = -1;
-    termios saved{};
-    bool have_saved = false;
-    char restore[512] = {};
-    std::size_t restore_length = 0;
-};
-
-Emergency g_emergency;
+// Signals from outside ask the program to end. The handler only records
+// the first of them and wakes the key wait through a pipe; the program
+// notices it there, where it is safe to unwind, and writes what it holds
+// before it gives the terminal back. A later signal is recorded and
+// ignored, so that it cannot cut short the writing of that work.
 const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction g_previous[std::size(kEndingSignals)];
 bool g_active = false;
+volatile sig_atomic_t g_ending_signal = 0;
+volatile sig_atomic_t g_wake_fd = -1;  // the pipe's write end
 
-// Gives the terminal back and ends the process with the signal's status.
 void on_ending_signal(int sig) {
-    const Emergency& e = g_emergency;
-    std::size_t done = 0;
-    while (done < e.restore_length) {
-        ssize_t n = ::write(e.out_fd, e.restore + done, e.restore_length - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    int saved_errno = errno;
+    if (g_ending_signal == 0) g_ending_signal = sig;
+    if (g_wake_fd >= 0) {
+        ssize_t ignored = ::write(g_wake_fd, "", 1);  // a full pipe wakes the wait already
+        (void)ignored;
     }
-    if (e.have_saved) ::tcsetattr(e.in_fd, TCSANOW, &e.saved);
-    ::_exit(128 + sig);
+    errno = saved_errno;
 }
 
 // Blocks the ending signals while the handler's data changes.
@@ -140,38 +129,6 @@ private:
 const char* capability(const char* name) {
     char* s = tigetstr(name);
     return s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0' ? nullptr : s;
-}
-
-// Appends a terminfo string without its padding ("$<5>"), which only
-// matters to slow serial lines.
-void append_unpadded(std::string& out, const char* s) {
-    if (s == nullptr) return;
-    for (; *s != '\0'; ++s) {
-        if (s[0] == '$' && s[1] == '<') {
-            const char* end = std::strchr(s, '>');
-            if (end != nullptr) {
-                s = end;
-                continue;
-            }
-        }
-        out.push_back(*s);
-    }
-}
-
-// What gives the terminal back its normal state, as curses' own ending
-// does: plain attributes, the cursor at the bottom left and visible, the
-// keypad in normal mode, the normal screen.
-void prepare_emergency_restore() {
-    std::string seq;
-    append_unpadded(seq, capability("sgr0"));
-    if (const char* cup = capability("cup")) append_unpadded(seq, tiparm(cup, LINES - 1, 0));
-    append_unpadded(seq, capability("cnorm"));
-    append_unpadded(seq, capability("rmkx"));
-    append_unpadded(seq, capability("rmcup"));
-    SignalsHeld held;
-    std::size_t n = std::min(seq.size(), sizeof g_emergency.restore);
-    std::memcpy(g_emergency.restore, seq.data(), n);
-    g_emergency.restore_length = n;
 }
 
 // Sets LC_CTYPE from the environment and tells whether the terminal can be
@@ -211,9 +168,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     del_curterm(cur_term);
 
     utf8_ = choose_character_set();
-    g_emergency.have_saved = ::tcgetattr(in_fd, &g_emergency.saved) == 0;
-    g_emergency.in_fd = in_fd;
-    g_emergency.out_fd = out_fd;
 
     int in_copy = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     int out_copy = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -252,6 +206,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
+    wtimeout(stdscr, 0);  // the key wait itself watches for signals too
     curs_set(1);
     alternate_screen_ = capability("rmcup") != nullptr;
 
@@ -280,9 +235,19 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
 
     too_small_ = too_small_now();
-    prepare_emergency_restore();
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close();
+        throw TerminalError("cannot watch for signals");
+    }
+    wake_in_ = wake[0];
+    g_wake_fd = wake[1];
+    g_ending_signal = 0;
+    // Restarted system calls: a signal never makes a write of the
+    // program's files fail half-way; only the key wait's poll returns.
     struct sigaction action{};
     action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &g_previous[i]);
@@ -298,7 +263,14 @@ std::optional<std::string> Terminal::size_problem() const {
 void Terminal::close(const ScreenGrid* last_screen) {
     if (screen_ == nullptr) return;
     endwin();
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    if (wake_in_ >= 0) {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+        ::close(g_wake_fd);
+        g_wake_fd = -1;
+        ::close(wake_in_);
+        wake_in_ = -1;
+    }
     delscreen(as_screen(screen_));
     screen_ = nullptr;
     g_active = false;
@@ -368,7 +340,6 @@ void Terminal::paint_too_small() {
 }
 
 void Terminal::resized() {
-    prepare_emergency_restore();
     too_small_ = too_small_now();
     if (too_small_) {
         paint_too_small();
@@ -392,7 +363,6 @@ void Terminal::warning() { beep(); }
 bool Terminal::skip_unknown_sequence() {
     // Curses hands back Escape with the rest of a sequence it does not know
     // already waiting; a lone Escape has nothing behind it yet.
-    wtimeout(stdscr, 0);
     wint_t next;
     int got = wget_wch(stdscr, &next);
     bool sequence = got == OK && (next == '[' || next == 'O');
@@ -406,26 +376,48 @@ bool Terminal::skip_unknown_sequence() {
             if (!csi || (next >= 0x40 && next <= 0x7E)) break;
         }
     }
-    wtimeout(stdscr, -1);
     return sequence;
 }
 
 void Terminal::input_lost() {
-    close();
-    static const char message[] = "tallybox: the terminal has gone away\n";
-    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
-    (void)ignored;
-    ::_exit(128 + SIGHUP);
+    {
+        SignalsHeld held;
+        if (g_ending_signal == 0) g_ending_signal = SIGHUP;
+    }
+    throw EndingSignal{};
+}
+
+int Terminal::ending_signal() const { return g_ending_signal; }
+
+void Terminal::wait_for_input() {
+    int in_fd = ::fileno(in_);
+    pollfd watched[] = {{in_fd, POLLIN, 0}, {wake_in_, POLLIN, 0}};
+    if (::poll(watched, std::size(watched), -1) < 0) {
+        if (errno != EINTR) input_lost();
+        return;  // a signal came: a resize, say
+    }
+    if (watched[1].revents != 0) {
+        char drained[64];
+        while (::read(wake_in_, drained, sizeof drained) > 0) {
+        }
+    }
+    // Readable with nothing to read is the end of input.
+    int waiting = 0;
+    short keyboard = watched[0].revents;
+    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        ((keyboard & POLLIN) != 0 && ::ioctl(in_fd, FIONREAD, &waiting) == 0 && waiting == 0))
+        input_lost();
 }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
-    int failures = 0;
     for (;;) {
+        if (g_ending_signal != 0) throw EndingSignal{};
+        int pending = 0;
+        ::ioctl(::fileno(in_), FIONREAD, &pending);
         wint_t wch = 0;
-        errno = 0;
         int got;
         if (utf8_) {
             got = wget_wch(stdscr, &wch);
@@ -435,10 +427,15 @@ Key Terminal::next_key() {
             wch = static_cast<wint_t>(c);
         }
         if (got == ERR) {
-            if (errno != EINTR && ++failures > 3) input_lost();
+            // Bytes that came and made no key were no character at all
+            // (or part of one): curses has dropped them, and they are
+            // refused like a character outside the system's set.
+            if (pending > 0)
+                warning();
+            else
+                wait_for_input();  // nothing has come yet
             continue;
         }
-        failures = 0;
 
         if (got == KEY_CODE_YES && wch == KEY_RESIZE) {
             resized();

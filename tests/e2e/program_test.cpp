@@ -1,13 +1,17 @@
 // The real program in a real terminal: start-up screen, program end, Ctrl+C,
-// a terminal of the wrong size, and the terminal given back in every case.
+// signals from outside and the rescue file of unsaved work, a terminal of
+// the wrong size, and the terminal given back in every case.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "tmux_session.h"
 
@@ -59,6 +63,16 @@ protected:
         std::vector<std::string> lines = tmux.screen();
         int at = exit_line(lines);
         return at < 0 ? "" : lines[at].substr(std::string(kExitMark).size());
+    }
+
+    // Sends SIGTERM to the program; the line of the shell's exit report.
+    int terminate() {
+        pid_t program = tmux.shell_child();
+        EXPECT_GT(program, 0);
+        if (program > 0) {
+            EXPECT_EQ(::kill(program, SIGTERM), 0);
+        }
+        return wait_for_exit();
     }
 
     // The shell's prompt is back on a line below the given one.
@@ -136,14 +150,92 @@ TEST_F(ProgramTest, FunctionKeyChoosesAndCtrlCBreaksOff) {
 TEST_F(ProgramTest, TerminationFromOutsideGivesTheTerminalBack) {
     start();
     expect_start_up_screen();
-    pid_t program = tmux.shell_child();
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    int reported = wait_for_exit();
+    int reported = terminate();
     EXPECT_EQ(exit_status(), "143");
     expect_prompt_below(reported);
-    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), kTitle), -1) << "the shell's own screen is back";
+    std::vector<std::string> lines = tmux.screen();
+    int title = TmuxSession::line_index(lines, kTitle);
+    EXPECT_GE(title, 0) << "the last screen stays readable:\n" << tmux.screen_text();
+    EXPECT_LT(title, reported);
+    EXPECT_EQ(TmuxSession::line_index(lines, "UNSAVED"), -1) << tmux.screen_text();
+    EXPECT_FALSE(std::filesystem::exists(tmux.folder() + "/RESCUE.TBX")) << "nothing was unsaved";
     expect_terminal_restored();
+}
+
+// The data file of the one record that one_record_added() types.
+const std::string kRescued =
+    "RESCUE.TBX,MY FRIENDS\r\n"
+    " 1  2  10 \r\n"
+    "\"NAME      ,A~AGE       ,N~\"\r\n"
+    "\"SMITH~42~\"\r\n"
+    "\x1a";
+
+// The whole content of a file, or nothing when there is none.
+std::optional<std::string> content_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class RescueTest : public ProgramTest {
+protected:
+    // A new file with one record that no SAVE has written, at the command prompt.
+    void one_record_added() {
+        start();
+        expect_start_up_screen();
+        tmux.type("1");
+        ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
+        tmux.type("MY FRIENDS", true);
+        tmux.type("NAME,A", true);
+        tmux.type("AGE,N", true);
+        tmux.press("F10");
+        ASSERT_TRUE(tmux.wait_for_line("(COMMAND):")) << tmux.screen_text();
+        tmux.type("ADD", true);
+        ASSERT_TRUE(tmux.wait_for_line("NAME      ,A:")) << tmux.screen_text();
+        tmux.type("SMITH", true);
+        tmux.type("42", true);
+        tmux.press("F10");
+        ASSERT_TRUE(tmux.wait_for_line("RECORDS ADDED")) << tmux.screen_text();
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "RECORDS ADDED");
+        })) << tmux.screen_text();
+    }
+    std::string rescue_path(const std::string& name = "RESCUE.TBX") const { return tmux.folder() + "/" + name; }
+};
+
+TEST_F(RescueTest, TerminationWritesTheUnsavedRecordsToARescueFile) {
+    one_record_added();
+    int reported = terminate();
+    EXPECT_EQ(exit_status(), "143");
+    std::vector<std::string> lines = tmux.screen();
+    int note = TmuxSession::line_index(lines, "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
+    ASSERT_GE(note, 0) << tmux.screen_text();
+    EXPECT_EQ(lines[note], "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
+    EXPECT_LT(note, reported);
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
+    expect_terminal_restored();
+}
+
+TEST_F(RescueTest, ASecondRescueFileStandsBesideTheFirst) {
+    { std::ofstream(rescue_path()) << "an earlier rescue"; }
+    one_record_added();
+    tmux.press("C-c");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "130");
+    EXPECT_GE(TmuxSession::line_index(tmux.screen(), "UNSAVED RECORDS WRITTEN TO RESCUE1.TBX"), 0) << tmux.screen_text();
+    EXPECT_EQ(content_of(rescue_path()), "an earlier rescue");
+    std::string second = kRescued;
+    second.replace(0, 10, "RESCUE1.TBX");
+    EXPECT_EQ(content_of(rescue_path("RESCUE1.TBX")), second);
+}
+
+TEST_F(RescueTest, AHangUpStillWritesTheRescueFile) {
+    one_record_added();
+    tmux.tmux({"kill-server"});  // the terminal is gone with the pane
+    auto deadline = std::chrono::steady_clock::now() + TmuxSession::kPatience;
+    while (content_of(rescue_path()) != kRescued && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
 }
 
 TEST_F(ProgramTest, ShrinkingTheTerminalShowsANoticeUntilItIsBigEnoughAgain) {

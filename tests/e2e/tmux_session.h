@@ -98,6 +98,8 @@ public:
     }
 
     bool started() const { return started_; }
+    // The folder the shell starts in: the program's current directory.
+    const std::string& folder() const { return folder_; }
     std::string printer_file() const { return folder_ + "/printer.out"; }
     // A file of the folder the shell and the program run in.
     std::string file(const std::string& name) const { return folder_ + "/" + name; }

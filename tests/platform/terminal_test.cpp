@@ -8,8 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include "console/failure.h"
 
 namespace tallybox {
 namespace {
@@ -151,6 +154,94 @@ TEST(Terminal, TypedCharactersBecomeTheirBytesAndOthersAreRefusedWithTheBell) {
     EXPECT_GT(before, 0u);
 }
 
+// Bytes that make no character are refused with the warning, and the keys
+// typed after them still arrive: they are no lost terminal. Only a terminal
+// that has really gone ends the run (as a hang-up, so that the work is
+// written out).
+TEST(Terminal, UndecodableBytesAreRefusedAndTheKeyboardGoesOn) {
+    Pty pty(80, 25);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        if (!terminal.utf8()) ::_exit(4);
+        char byte;
+        if (::write(ready[1], "", 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(1);
+        Key key = terminal.next_key();
+        terminal.close();
+        ::_exit(key == Key::character('z') ? 0 : 3);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    pty.type("\xff\xfe\xc3");  // waiting when the key wait begins
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::write(go[1], "", 1), 1);
+    for (int burst = 0; burst < 5; ++burst) {  // each wakes the wait on its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.type("\xff");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pty.type("z");
+    ::close(ready[0]);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "no UTF-8 locale on this machine";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the key after the bytes arrives";
+    const std::string& out = pty.finish();
+    // One for each lot of bytes that reached the program on its own.
+    long warnings = std::count(out.begin(), out.end(), '\a');
+    EXPECT_GE(warnings, 1);
+    EXPECT_LE(warnings, 6);
+}
+
+TEST(Terminal, ALostTerminalEndsTheRunAsAHangUp) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ::ioctl(slave, TIOCSWINSZ, &size);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        ::close(master);
+        Terminal terminal(slave, slave, kTerm);
+        if (::write(ready[1], "", 1) != 1) ::_exit(1);
+        try {
+            terminal.next_key();
+        } catch (const EndingSignal&) {
+            terminal.close();
+            ::_exit(128 + terminal.ending_signal());
+        }
+        ::_exit(2);
+    }
+    ::close(slave);
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(master);  // the terminal hangs up
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
 TEST(Terminal, ModesAreRawWhileRunningAndRestoredAfter) {
     Pty pty(80, 25);
     termios before = pty.modes();
@@ -250,21 +341,40 @@ TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
     EXPECT_EQ(pty.finish().find("PROGRAM ENDED"), std::string::npos);
 }
 
-TEST(Terminal, EndingSignalRestoresTheTerminalAndExits) {
+// A signal from outside wakes the key wait at once and ends the run there,
+// where the program can still write out its work; a second signal does not
+// cut that short, and the terminal is given back afterwards.
+TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         Pty pty(80, 25);
         termios before = pty.modes();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::alarm(5);  // a wait the signal cannot wake ends by SIGALRM
             Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-            ::kill(::getpid(), sig);
-            ::_exit(0);
+            if (::write(ready[1], "", 1) != 1) ::_exit(1);
+            try {
+                terminal.next_key();
+            } catch (const EndingSignal&) {
+                ::kill(::getpid(), SIGTERM);
+                terminal.close();
+                ::_exit(128 + terminal.ending_signal());
+            }
+            ::_exit(2);
         }
+        ::close(ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the wait
+        ASSERT_EQ(::kill(child, sig), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " ended the process by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << "the first signal is the one reported";
         termios after = pty.modes();
         EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
         EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;
