@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/key_sequences.h"
 
 // Last: its capability macros have ordinary names.
 #include <term.h>
@@ -59,21 +60,6 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kEND5", KeyCode::CtrlEnd},
     {"kLFT5", KeyCode::CtrlLeft},
     {"kRIT5", KeyCode::CtrlRight},
-};
-
-// What common terminals send for keys their terminfo entries often leave
-// out; a sequence the entry already binds keeps its meaning.
-struct SequenceKey {
-    const char* sequence;
-    KeyCode code;
-};
-
-const SequenceKey kSequenceKeys[] = {
-    {"\033[1;5H", KeyCode::CtrlHome},   {"\033[1;5F", KeyCode::CtrlEnd},
-    {"\033[1;5D", KeyCode::CtrlLeft},   {"\033[1;5C", KeyCode::CtrlRight},
-    {"\033[7^", KeyCode::CtrlHome},     {"\033[8^", KeyCode::CtrlEnd},
-    {"\033Od", KeyCode::CtrlLeft},      {"\033Oc", KeyCode::CtrlRight},
-    {"\033[27;5;13~", KeyCode::CtrlEnter}, {"\033[13;5u", KeyCode::CtrlEnter},
 };
 
 // Typed characters that stand for one of the system's character keys.
@@ -174,6 +160,19 @@ void prepare_emergency_restore() {
     g_emergency.restore_length = n;
 }
 
+// A key code above every code curses gave the description's extended
+// keys. Curses numbers them from KEY_MAX + 1 on but leaves gaps where it
+// bound no sequence (one the description gives twice, say), so the codes
+// the system adds start after the highest one bound; a code in a gap could
+// come back as a description key too.
+int first_unused_key_code() {
+    constexpr int kExtendedKeysAtMost = 1024;
+    int first = KEY_MAX + 1;
+    for (int code = KEY_MAX + 1; code <= KEY_MAX + kExtendedKeysAtMost; ++code)
+        if (has_key(code)) first = code + 1;
+    return first;
+}
+
 // Sets LC_CTYPE from the environment and tells whether the terminal can be
 // spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
 // the "C" locale the system relies on.
@@ -266,7 +265,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
 
     for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
-    int private_code = KEY_MAX + 1;
+    int private_code = first_unused_key_code();
     for (const CapabilityKey& k : kCapabilityKeys) {
         const char* seq = capability(k.capability);
         if (seq == nullptr) continue;
@@ -274,9 +273,11 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
         if (code == 0 && define_key(seq, private_code) == OK) code = private_code++;
         if (code > 0) keys_.emplace(code, Key::special(k.code));
     }
-    for (const SequenceKey& k : kSequenceKeys) {
-        if (key_defined(k.sequence) != 0) continue;
-        if (define_key(k.sequence, private_code) == OK) keys_.emplace(private_code++, Key::special(k.code));
+    // A sequence the description already binds, or one that would clash
+    // with a longer or shorter one it binds, keeps the description's meaning.
+    for (const KeySequence& k : common_key_sequences()) {
+        if (key_defined(k.bytes) != 0) continue;
+        if (define_key(k.bytes, private_code) == OK) keys_.emplace(private_code++, k.key);
     }
 
     too_small_ = too_small_now();

@@ -119,6 +119,65 @@ TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
     terminal.close();
 }
 
+// What each kind of terminal sends for the keys the system knows, as the
+// terminals themselves send them (xterm's cursor keys in both its modes).
+struct Sent {
+    const char* terminal;
+    const char* bytes;
+    Key key;
+};
+
+constexpr Key special(KeyCode code) { return Key::special(code); }
+
+const Sent kSentByTerminals[] = {
+    {"xterm", "\033OP", Key::function(1)},          {"xterm", "\033OQ", Key::function(2)},
+    {"xterm", "\033OR", Key::function(3)},          {"xterm", "\033OS", Key::function(4)},
+    {"xterm", "\033[15~", Key::function(5)},        {"xterm", "\033[17~", Key::function(6)},
+    {"xterm", "\033[18~", Key::function(7)},        {"xterm", "\033[19~", Key::function(8)},
+    {"xterm", "\033[20~", Key::function(9)},        {"xterm", "\033[21~", Key::function(10)},
+    {"xterm", "\033[A", special(KeyCode::Up)},      {"xterm", "\033OA", special(KeyCode::Up)},
+    {"xterm", "\033[B", special(KeyCode::Down)},    {"xterm", "\033OB", special(KeyCode::Down)},
+    {"xterm", "\033[C", special(KeyCode::Right)},   {"xterm", "\033OC", special(KeyCode::Right)},
+    {"xterm", "\033[D", special(KeyCode::Left)},    {"xterm", "\033OD", special(KeyCode::Left)},
+    {"xterm", "\033[H", special(KeyCode::Home)},    {"xterm", "\033OH", special(KeyCode::Home)},
+    {"xterm", "\033[F", special(KeyCode::End)},     {"xterm", "\033OF", special(KeyCode::End)},
+    {"xterm", "\033[2~", special(KeyCode::Insert)}, {"xterm", "\033[3~", special(KeyCode::Delete)},
+    {"xterm", "\033[1;5H", special(KeyCode::CtrlHome)},  {"xterm", "\033[1;5F", special(KeyCode::CtrlEnd)},
+    {"xterm", "\033[1;5D", special(KeyCode::CtrlLeft)},  {"xterm", "\033[1;5C", special(KeyCode::CtrlRight)},
+    {"xterm", "\033OM", Key::character(kEnter)},
+    {"linux", "\033[[A", Key::function(1)},         {"linux", "\033[[B", Key::function(2)},
+    {"linux", "\033[[C", Key::function(3)},         {"linux", "\033[[D", Key::function(4)},
+    {"linux", "\033[[E", Key::function(5)},         {"linux", "\033[21~", Key::function(10)},
+    {"linux", "\033[1~", special(KeyCode::Home)},   {"linux", "\033[4~", special(KeyCode::End)},
+    {"linux", "\033[A", special(KeyCode::Up)},      {"linux", "\033[D", special(KeyCode::Left)},
+    {"rxvt", "\033[11~", Key::function(1)},         {"rxvt", "\033[12~", Key::function(2)},
+    {"rxvt", "\033[13~", Key::function(3)},         {"rxvt", "\033[14~", Key::function(4)},
+    {"rxvt", "\033[7~", special(KeyCode::Home)},    {"rxvt", "\033[8~", special(KeyCode::End)},
+    {"rxvt", "\033[7^", special(KeyCode::CtrlHome)},     {"rxvt", "\033[8^", special(KeyCode::CtrlEnd)},
+    {"rxvt", "\033Od", special(KeyCode::CtrlLeft)},      {"rxvt", "\033Oc", special(KeyCode::CtrlRight)},
+    {"screen", "\033[1~", special(KeyCode::Home)},  {"screen", "\033[4~", special(KeyCode::End)},
+    {"screen", "\033OP", Key::function(1)},         {"screen", "\033[1;5D", special(KeyCode::CtrlLeft)},
+};
+
+// Whatever TERM names, the keys of every common terminal come through: the
+// description's own sequences and the others side by side.
+TEST(Terminal, EveryCommonTerminalsKeysAreDecodedWhateverTermNames) {
+    for (const char* term : {"xterm-256color", "vt220", "vt100", "linux", "rxvt-unicode", "screen-256color",
+                             "tmux-256color"}) {
+        Pty pty(80, 25);
+        Terminal terminal(pty.terminal(), pty.terminal(), term);
+        for (const Sent& sent : kSentByTerminals) {
+            pty.type(sent.bytes);
+            pty.type("#");
+            Key key = terminal.next_key();
+            std::string shown = std::string("\\e") + (sent.bytes + 1);
+            EXPECT_EQ(key, sent.key) << sent.terminal << " " << shown << " under TERM=" << term;
+            EXPECT_EQ(terminal.next_key(), Key::character('#')) << "after " << shown << " under TERM=" << term;
+        }
+        terminal.close();
+    }
+}
+
 TEST(Terminal, LoneEscapeIsTheEscapeKey) {
     Pty pty(80, 25);
     Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
