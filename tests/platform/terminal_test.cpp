@@ -8,17 +8,26 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 namespace tallybox {
 namespace {
 
+// How the terminal on the other side of a Pty treats the switch to the
+// alternate screen ("ESC [ ? 1049 h" and "l"), which saves the cursor and
+// puts it back where the screens really switch.
+enum class Screens { Switch, Stay, SayNothing };
+
 // A pseudo terminal of a given size: the terminal side for the Terminal,
 // the other side for typing and for collecting what the Terminal wrote.
+// The other side answers the question for the cursor position as a
+// terminal does, following the cursor moves it is sent.
 class Pty {
 public:
-    Pty(int columns, int rows) {
+    Pty(int columns, int rows, Screens screens = Screens::Switch, int cursor_row = 10) : screens_(screens) {
+        cursor_ = saved_ = {cursor_row, 1};
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
         slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
@@ -30,7 +39,10 @@ public:
         reader_ = std::thread([this] {
             char buffer[4096];
             ssize_t n;
-            while ((n = ::read(master_, buffer, sizeof buffer)) > 0) written_.append(buffer, static_cast<std::size_t>(n));
+            while ((n = ::read(master_, buffer, sizeof buffer)) > 0) {
+                written_.append(buffer, static_cast<std::size_t>(n));
+                follow(written_);
+            }
         });
     }
     Pty(const Pty&) = delete;
@@ -60,6 +72,43 @@ public:
     }
 
 private:
+    // Acts on the control sequences written since last time; one cut off
+    // at the end waits for its rest.
+    void follow(const std::string& out) {
+        while (followed_ < out.size()) {
+            std::size_t start = out.find("\033[", followed_);
+            if (start == std::string::npos) {
+                followed_ = out.size();
+                return;
+            }
+            std::size_t end = start + 2;
+            while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+            if (end >= out.size()) {
+                followed_ = start;
+                return;
+            }
+            act(out.substr(start + 2, end - start - 2), out[end]);
+            followed_ = end + 1;
+        }
+    }
+    void act(const std::string& parameters, char final_byte) {
+        bool switching = screens_ == Screens::Switch;
+        if (final_byte == 'H') {
+            int row = 1, column = 1;
+            std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
+            cursor_ = {row, column};
+        } else if (parameters == "?1049" && final_byte == 'h' && switching) {
+            saved_ = cursor_;
+        } else if (parameters == "?1049" && final_byte == 'l' && switching) {
+            cursor_ = saved_;
+        } else if (parameters == "6" && final_byte == 'n' && screens_ != Screens::SayNothing) {
+            type("\033[" + std::to_string(cursor_.first) + ";" + std::to_string(cursor_.second) + "R");
+        }
+    }
+
+    Screens screens_;
+    std::pair<int, int> cursor_, saved_;  // line and column, from 1
+    std::size_t followed_ = 0;
     int master_ = -1;
     int slave_ = -1;
     std::thread reader_;
@@ -162,7 +211,7 @@ const Sent kSentByTerminals[] = {
 // Whatever TERM names, the keys of every common terminal come through: the
 // description's own sequences and the others side by side.
 TEST(Terminal, EveryCommonTerminalsKeysAreDecodedWhateverTermNames) {
-    for (const char* term : {"xterm-256color", "vt220", "vt100", "linux", "rxvt-unicode", "screen-256color",
+    for (const char* term : {"xterm-256color", "vt220", "vt100", "linux", "rxvt-unicode", "rxvt", "screen-256color",
                              "tmux-256color"}) {
         Pty pty(80, 25);
         Terminal terminal(pty.terminal(), pty.terminal(), term);
@@ -301,12 +350,50 @@ TEST(Terminal, LastScreenIsWrittenDownToTheCursorLine) {
     EXPECT_EQ(out.substr(out.size() - 15), "PROGRAM ENDED\n\n") << "an empty line, then the prompt on line 5";
 }
 
-TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
-    Pty pty(80, 25);
-    Terminal terminal(pty.terminal(), pty.terminal(), "vt100");
-    ScreenGrid grid = last_screen();
-    terminal.close(&grid);
-    EXPECT_EQ(pty.finish().find("PROGRAM ENDED"), std::string::npos);
+// The last screen appears once: written out again only where the terminal
+// really showed the program on its alternate screen, wherever the shell's
+// cursor stood; a terminal that does not answer is taken at its
+// description's word.
+TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
+    struct Case {
+        const char* term;
+        Screens screens;
+        int cursor_row;
+        bool written;
+    } cases[] = {
+        {kTerm, Screens::Switch, 10, true},      {kTerm, Screens::Switch, 1, true},
+        {kTerm, Screens::Switch, 25, true},      {kTerm, Screens::Stay, 10, false},
+        {kTerm, Screens::Stay, 1, false},        {kTerm, Screens::Stay, 2, false},
+        {kTerm, Screens::Stay, 25, false},       {kTerm, Screens::SayNothing, 10, true},
+        {"xterm-256color", Screens::Stay, 25, false}, {"screen", Screens::Stay, 25, false},
+        {"vt100", Screens::Switch, 10, false},   {"linux", Screens::Switch, 10, false},
+    };
+    for (const Case& c : cases) {
+        Pty pty(80, 25, c.screens, c.cursor_row);
+        Terminal terminal(pty.terminal(), pty.terminal(), c.term);
+        ScreenGrid grid = last_screen();
+        terminal.show(grid);
+        terminal.close(&grid);
+        const std::string& out = pty.finish();
+        std::size_t shown = out.find("PROGRAM ENDED");
+        std::size_t again = shown == std::string::npos ? shown : out.find("PROGRAM ENDED", shown + 1);
+        EXPECT_NE(shown, std::string::npos);
+        EXPECT_EQ(again != std::string::npos, c.written)
+            << c.term << " " << static_cast<int>(c.screens) << " from line " << c.cursor_row;
+    }
+}
+
+// What the user types while the terminal is asked comes through in order,
+// and an answer that comes too late is not taken for a key.
+TEST(Terminal, KeysTypedDuringTheQuestionAreKeptAndLateAnswersIgnored) {
+    Pty pty(80, 25, Screens::SayNothing);
+    pty.type("1\033OPx");
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    EXPECT_EQ(terminal.next_key(), Key::character('1'));
+    EXPECT_EQ(terminal.next_key(), Key::function(1));
+    EXPECT_EQ(terminal.next_key(), Key::character('x'));
+    pty.type("\033[12;1R#");
+    EXPECT_EQ(terminal.next_key(), Key::character('#'));
 }
 
 TEST(Terminal, EndingSignalRestoresTheTerminalAndExits) {
