@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
@@ -309,24 +309,20 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
 
     for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
-    int private_code = first_unused_key_code();
-    for (const CapabilityKey& k : kCapabilityKeys) {
-        const char* seq = capability(k.capability);
-        if (seq == nullptr) continue;
-        int code = key_defined(seq);
-        if (code == 0 && define_key(seq, private_code) == OK) code = private_code++;
-        if (code > 0) keys_.emplace(code, Key::special(k.code));
-    }
     // A sequence the description binds to a key the system knows, or one
     // that would clash with a longer or shorter one it binds, keeps the
     // description's meaning. One it binds to a key the system has no use
-    // for takes the common meaning: rxvt's Ctrl+Shift+Left is what xterm
-    // sends for Left.
-    for (const KeySequence& k : common_key_sequences()) {
-        int code = key_defined(k.bytes);
-        if (code == 0 && define_key(k.bytes, private_code) == OK) code = private_code++;
-        if (code > 0) keys_.emplace(code, k.key);
-    }
+    // for takes the meaning given here: rxvt's Ctrl+Shift+Left is what
+    // xterm sends for Left.
+    int private_code = first_unused_key_code();
+    auto understand = [&](const char* sequence, Key key) {
+        int code = key_defined(sequence);
+        if (code == 0 && define_key(sequence, private_code) == OK) code = private_code++;
+        if (code > 0) keys_.emplace(code, key);
+    };
+    for (const CapabilityKey& k : kCapabilityKeys)
+        if (const char* sequence = capability(k.capability)) understand(sequence, Key::special(k.code));
+    for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
 
     put_back(switching.typed);
 
@@ -452,8 +448,8 @@ Terminal::Skipped Terminal::skip_unknown_sequence() {
     Skipped skipped = sequence ? Skipped::UnknownKey : Skipped::Nothing;
     if (sequence) {
         // Parameters and intermediates up to the final byte of the sequence.
-        // Digits and ';' ended by 'R' are the terminal's answer to where its
-        // cursor is, come too late for the start-up question.
+        // Digits and ';' ended by 'R' are the terminal's answer to the
+        // start-up question where its cursor is, come after it was given up.
         bool csi = next == '[';
         bool position = csi;
         for (int i = 0; i < 32; ++i) {
