@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +43,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     Answer version = answer({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("tallybox [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    std::string number = version.out.substr(std::string("tallybox ").size());
+    EXPECT_TRUE(version.out.starts_with("tallybox ") && version.out.ends_with("\n")) << version.out;
+    EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << version.out;
+    EXPECT_EQ(number.find_first_not_of("0123456789.\n"), std::string::npos) << version.out;
 }
 
 TEST(CommandLine, AnythingElseGetsTheOneLineUsageOnStandardError) {
