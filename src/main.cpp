@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 namespace {
@@ -59,7 +60,9 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = tallybox::answer_command_line(std::span(argv + 1, argc - 1), std::cout, std::cerr))
+        return *answered;
     try {
         tallybox::Terminal terminal;
         if (auto too_small = terminal.size_problem()) {

@@ -4,17 +4,34 @@
 // around the risky step, and whatever no trap catches ends the program as a
 // fatal error at the top.
 
-#include <source_location>
+#include <cstdint>
 #include <string_view>
 
 namespace tallybox {
 
+// The source line of a statement, taken where current() is called (as a
+// default argument: where the caller's call stands). The compiler builtins
+// serve where not every supported compiler has std::source_location yet.
+class SourceLine {
+public:
+    static constexpr SourceLine current(const char* file = __builtin_FILE(),
+                                        std::uint_least32_t line = __builtin_LINE()) {
+        return SourceLine(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr std::uint_least32_t line() const { return line_; }
+
+private:
+    constexpr SourceLine(const char* file, std::uint_least32_t line) : file_(file), line_(line) {}
+    const char* file_;
+    std::uint_least32_t line_;
+};
+
 struct Failure {
     int code;
-    std::source_location where;
+    SourceLine where;
 
-    explicit Failure(int error_code, std::source_location loc = std::source_location::current())
-        : code(error_code), where(loc) {}
+    explicit Failure(int error_code, SourceLine loc = SourceLine::current()) : code(error_code), where(loc) {}
 };
 
 // The message a fatal error shows for an error code.

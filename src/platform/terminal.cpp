@@ -12,13 +12,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <vector>
 
 #include "console/failure.h"
 #include "platform/cp437.h"
+#include "platform/key_sequences.h"
+#include "platform/screen_switching.h"
 
 // Last: its capability macros have ordinary names.
 #include <term.h>
@@ -60,21 +64,6 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kEND5", KeyCode::CtrlEnd},
     {"kLFT5", KeyCode::CtrlLeft},
     {"kRIT5", KeyCode::CtrlRight},
-};
-
-// What common terminals send for keys their terminfo entries often leave
-// out; a sequence the entry already binds keeps its meaning.
-struct SequenceKey {
-    const char* sequence;
-    KeyCode code;
-};
-
-const SequenceKey kSequenceKeys[] = {
-    {"\033[1;5H", KeyCode::CtrlHome},   {"\033[1;5F", KeyCode::CtrlEnd},
-    {"\033[1;5D", KeyCode::CtrlLeft},   {"\033[1;5C", KeyCode::CtrlRight},
-    {"\033[7^", KeyCode::CtrlHome},     {"\033[8^", KeyCode::CtrlEnd},
-    {"\033Od", KeyCode::CtrlLeft},      {"\033Oc", KeyCode::CtrlRight},
-    {"\033[27;5;13~", KeyCode::CtrlEnter}, {"\033[13;5u", KeyCode::CtrlEnter},
 };
 
 // Typed characters that stand for one of the system's character keys.
@@ -131,6 +120,58 @@ const char* capability(const char* name) {
     return s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0' ? nullptr : s;
 }
 
+// Appends a terminfo string without its padding ("$<5>"), which only
+// matters to slow serial lines.
+void append_unpadded(std::string& out, const char* s) {
+    if (s == nullptr) return;
+    for (; *s != '\0'; ++s) {
+        if (s[0] == '$' && s[1] == '<') {
+            const char* end = std::strchr(s, '>');
+            if (end != nullptr) {
+                s = end;
+                continue;
+            }
+        }
+        out.push_back(*s);
+    }
+}
+
+// A key code above every code curses gave the description's extended
+// keys. Curses numbers them from KEY_MAX + 1 on but leaves gaps where it
+// bound no sequence (one the description gives twice, say), so the codes
+// the system adds start after the highest one bound; a code in a gap could
+// come back as a description key too.
+int first_unused_key_code() {
+    constexpr int kExtendedKeysAtMost = 1024;
+    int first = KEY_MAX + 1;
+    for (int code = KEY_MAX + 1; code <= KEY_MAX + kExtendedKeysAtMost; ++code)
+        if (has_key(code)) first = code + 1;
+    return first;
+}
+
+// Puts what was typed before curses took over back in front of its input,
+// in order. Curses does not decode what is put back, so a key's sequence
+// goes back as the key code it is bound to.
+void put_back(std::string_view typed) {
+    std::vector<int> codes;
+    while (!typed.empty()) {
+        std::size_t length = 1;
+        int code = static_cast<unsigned char>(typed.front());
+        for (std::size_t n = 2; typed.front() == '\033' && n <= typed.size(); ++n) {
+            int bound = key_defined(std::string(typed.substr(0, n)).c_str());
+            if (bound > 0) {
+                length = n;
+                code = bound;
+                break;
+            }
+        }
+        codes.push_back(code);
+        typed.remove_prefix(length);
+    }
+    // Curses hands back the last one put back first.
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c) ungetch(*c);
+}
+
 // Sets LC_CTYPE from the environment and tells whether the terminal can be
 // spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
 // the "C" locale the system relies on.
@@ -154,6 +195,23 @@ bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kC
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
+// How long the terminal may take to say where its cursor is; one that has
+// not answered by then (a slow line) is taken at its description's word.
+constexpr std::chrono::milliseconds kAnswerPatience{500};
+
+// Whether the terminal of the current description shows the program on a
+// screen of its own, and what the user typed meanwhile.
+SwitchingProbe screen_switching(int in_fd, int out_fd) {
+    const char* leave = capability("rmcup");
+    if (leave == nullptr) return {ScreenSwitching::Stays, {}};
+    std::string enter_bytes, leave_bytes;
+    append_unpadded(enter_bytes, capability("smcup"));
+    append_unpadded(leave_bytes, leave);
+    SwitchingProbe probe = probe_screen_switching(in_fd, out_fd, enter_bytes, leave_bytes, kAnswerPatience);
+    if (probe.switching == ScreenSwitching::Unknown) probe.switching = ScreenSwitching::Switches;
+    return probe;
+}
+
 }  // namespace
 
 Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
@@ -165,6 +223,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     int lookup = 0;
     if (setupterm(term, out_fd, &lookup) != OK)
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
+    SwitchingProbe switching = screen_switching(in_fd, out_fd);
     del_curterm(cur_term);
 
     utf8_ = choose_character_set();
@@ -208,7 +267,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     set_escdelay(kEscapeDelayMs);
     wtimeout(stdscr, 0);  // the key wait itself watches for signals too
     curs_set(1);
-    alternate_screen_ = capability("rmcup") != nullptr;
+    alternate_screen_ = switching.switching == ScreenSwitching::Switches;
 
     for (int b = 0; b < 256; ++b) {
         wchar_t shown = L'?';
@@ -221,18 +280,22 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
 
     for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
-    int private_code = KEY_MAX + 1;
-    for (const CapabilityKey& k : kCapabilityKeys) {
-        const char* seq = capability(k.capability);
-        if (seq == nullptr) continue;
-        int code = key_defined(seq);
-        if (code == 0 && define_key(seq, private_code) == OK) code = private_code++;
-        if (code > 0) keys_.emplace(code, Key::special(k.code));
-    }
-    for (const SequenceKey& k : kSequenceKeys) {
-        if (key_defined(k.sequence) != 0) continue;
-        if (define_key(k.sequence, private_code) == OK) keys_.emplace(private_code++, Key::special(k.code));
-    }
+    // A sequence the description binds to a key the system knows, or one
+    // that would clash with a longer or shorter one it binds, keeps the
+    // description's meaning. One it binds to a key the system has no use
+    // for takes the meaning given here: rxvt's Ctrl+Shift+Left is what
+    // xterm sends for Left.
+    int private_code = first_unused_key_code();
+    auto understand = [&](const char* sequence, Key key) {
+        int code = key_defined(sequence);
+        if (code == 0 && define_key(sequence, private_code) == OK) code = private_code++;
+        if (code > 0) keys_.emplace(code, key);
+    };
+    for (const CapabilityKey& k : kCapabilityKeys)
+        if (const char* sequence = capability(k.capability)) understand(sequence, Key::special(k.code));
+    for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
+
+    put_back(switching.typed);
 
     too_small_ = too_small_now();
     int wake[2];
@@ -360,7 +423,7 @@ void Terminal::beep() {
 // A terminal cannot play the two tones; the bell says the same.
 void Terminal::warning() { beep(); }
 
-bool Terminal::skip_unknown_sequence() {
+Terminal::Skipped Terminal::skip_unknown_sequence() {
     // Curses hands back Escape with the rest of a sequence it does not know
     // already waiting; a lone Escape has nothing behind it yet.
     wint_t next;
@@ -368,15 +431,23 @@ bool Terminal::skip_unknown_sequence() {
     bool sequence = got == OK && (next == '[' || next == 'O');
     if (got == OK && !sequence) unget_wch(static_cast<wchar_t>(next));
     if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    Skipped skipped = sequence ? Skipped::UnknownKey : Skipped::Nothing;
     if (sequence) {
         // Parameters and intermediates up to the final byte of the sequence.
+        // Digits and ';' ended by 'R' are the terminal's answer to the
+        // start-up question where its cursor is, come after it was given up.
         bool csi = next == '[';
+        bool position = csi;
         for (int i = 0; i < 32; ++i) {
             if (wget_wch(stdscr, &next) != OK) break;
-            if (!csi || (next >= 0x40 && next <= 0x7E)) break;
+            if (!csi || (next >= 0x40 && next <= 0x7E)) {
+                if (position && next == 'R') skipped = Skipped::Report;
+                break;
+            }
+            position = position && ((next >= '0' && next <= '9') || next == ';');
         }
     }
-    return sequence;
+    return skipped;
 }
 
 void Terminal::input_lost() {
@@ -446,7 +517,9 @@ Key Terminal::next_key() {
             auto it = keys_.find(static_cast<int>(wch));
             if (it != keys_.end()) key = it->second;
         } else if (wch == kEscape) {
-            if (!skip_unknown_sequence()) key = Key::character(kEscape);
+            Skipped skipped = skip_unknown_sequence();
+            if (skipped == Skipped::Report) continue;
+            if (skipped == Skipped::Nothing) key = Key::character(kEscape);
         } else {
             std::optional<unsigned char> byte;
             for (const CharacterKey& k : kCharacterKeys)

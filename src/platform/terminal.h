@@ -58,8 +58,9 @@ private:
     // Follows a change of the terminal's size.
     void resized();
     // After Escape: swallows the rest of a key sequence curses does not
-    // know; true when there was one.
-    bool skip_unknown_sequence();
+    // know, and tells what it was.
+    enum class Skipped { Nothing, UnknownKey, Report };
+    Skipped skip_unknown_sequence();
     // Ends the program as a hang-up does when the terminal is gone (end of
     // input).
     [[noreturn]] void input_lost();

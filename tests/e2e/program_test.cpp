@@ -309,6 +309,31 @@ TEST_F(ProgramTest, SavedRecordsComeBackInTheNextRun) {
     wait_for_exit();
 }
 
+// A resize in the middle of a typed line, down below the size and back,
+// repaints the screen as it was; the line goes on from where it stood.
+TEST_F(ProgramTest, ResizingInTheMiddleOfALineLosesNothingTyped) {
+    start();
+    expect_start_up_screen();
+    tmux.type("1");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
+    tmux.type("MY FR");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FR")) << tmux.screen_text();
+    std::vector<std::string> before = tmux.screen();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "79", "-y", "25"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small")) << tmux.screen_text();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "100", "-y", "30"});
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FR")) << tmux.screen_text();
+    std::vector<std::string> after = tmux.screen();
+    after.resize(before.size());
+    EXPECT_EQ(after, before) << "the whole screen is back:\n" << tmux.screen_text();
+    EXPECT_EQ(tmux.cursor().first, 26) << "the cursor stands behind what was typed";
+    tmux.type("IENDS");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FRIENDS")) << tmux.screen_text();
+    tmux.press("C-c");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "130");
+}
+
 class SmallTerminalTest : public ProgramTest {
 protected:
     SmallTerminalTest() : ProgramTest(70, 20) {}

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -115,6 +117,17 @@ public:
     }
     // Presses a key by its tmux name (Enter, F1, C-c).
     void press(const std::string& key) const { tmux({"send-keys", "-t", "main", key}); }
+    // Sends bytes to the program exactly as given, in one go, the way a
+    // terminal sends the sequence of a key.
+    void send_bytes(std::string_view bytes) const {
+        std::vector<std::string> args{"send-keys", "-t", "main", "-H"};
+        for (unsigned char b : bytes) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", b);
+            args.emplace_back(hex);
+        }
+        tmux(args);
+    }
 
     // The pane's lines as shown, without trailing blanks.
     std::vector<std::string> screen() const {
