@@ -170,7 +170,7 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
     if (err == 0) err = write_all(file.get(), bytes);
     if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
     if (err == 0) err = fault(Step::Flush);
-    if (err == 0 && ::fsync(file.get()) != 0) err = errno;
+    if (err == 0) err = fsync_all(file.get());
     int close_err = file.reset();
     if (err == 0) err = close_err;
     if (err == 0) err = fault(Step::Rename);
@@ -180,8 +180,7 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
         throw Failure(error_for(err));
     }
     // The rename itself reaches the disk with the folder's entry.
-    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    sync_folder_of(target);
 }
 
 std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
