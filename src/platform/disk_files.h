@@ -24,11 +24,16 @@ public:
     // Writes the new content beside the old file and renames it over the
     // old one, so that a failed write leaves the old content in place.
     void write_file(const std::string& name, std::string_view bytes) override;
+    // Like write_file, but for a file that must not exist yet: fails with
+    // File already exists, and never replaces one made meanwhile.
+    void create_file(const std::string& name, std::string_view bytes);
     std::vector<std::string> list_files(std::string_view ext) override;
 
 private:
     // Where a name as the user typed it is on disk.
     std::string path_of(const std::string& name) const;
+
+    void put_file(const std::string& name, std::string_view bytes, bool replace);
 
     int fault(Step step) const { return fault_ ? fault_(step) : 0; }
 
