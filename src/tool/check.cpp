@@ -114,8 +114,10 @@ private:
         record_count_ = numbers[0];
         field_count_ = numbers[1];
         width_ = numbers[2];
-        bool usable = in_range(2, "the record count", record_count_, 0, kRecordLimit);
-        usable = in_range(2, "the field count", field_count_, 0, kMaxFields) && usable;
+        // The record count bounds nothing that follows; the other two shape
+        // every later line.
+        in_range(2, "the record count", record_count_, 0, kRecordLimit);
+        bool usable = in_range(2, "the field count", field_count_, 0, kMaxFields);
         return in_range(2, "the field-name width", width_, 1, kMaxFieldNameWidth) && usable;
     }
 
