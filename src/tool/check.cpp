@@ -210,21 +210,15 @@ int run_check(const Words& words, Context& io) {
         io.out << kCheckHelp;
         return kDone;
     }
-    if (!args || args->files.empty()) {
-        io.err << "tbxtool check: " << (args ? "no data file named" : problem) << "\n" << kCheckHelp;
-        return kCannotRun;
-    }
+    if (!args || args->files.empty()) return usage_error(io, "check", args ? "no data file named" : problem, kCheckHelp);
     int status = kDone;
     for (const std::string& name : args->files) {
-        std::string bytes;
-        try {
-            bytes = io.files.read_file(name);
-        } catch (const Failure& failure) {
-            report_failure(io, name, failure.code);
+        std::optional<std::string> bytes = read_input(io, name);
+        if (!bytes) {
             status = kCannotRun;
             continue;
         }
-        for (const FileProblem& p : check_data_file(bytes)) {
+        for (const FileProblem& p : check_data_file(*bytes)) {
             io.out << name << ":" << p.line << ": " << p.message << "\n";
             if (status == kDone) status = kRefused;
         }

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "console/failure.h"
 #include "storage/data_file.h"
 #include "tool/arguments.h"
 #include "tool/csv.h"
@@ -98,20 +97,12 @@ int run_export(const Words& words, Context& io) {
         problem = "unknown format " + format;
     else if (args && (format == "sqlite") != args->value("-o").has_value())
         problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
-    if (!problem.empty()) {
-        io.err << "tbxtool export: " << problem << "\n" << kExportHelp;
-        return kCannotRun;
-    }
+    if (!problem.empty()) return usage_error(io, "export", problem, kExportHelp);
 
     const std::string& name = args->files.front();
-    std::string bytes;
-    try {
-        bytes = io.files.read_file(name);
-    } catch (const Failure& failure) {
-        report_failure(io, name, failure.code);
-        return kCannotRun;
-    }
-    DataFileReading reading = read_data_file(std::move(bytes));
+    std::optional<std::string> bytes = read_input(io, name);
+    if (!bytes) return kCannotRun;
+    DataFileReading reading = read_data_file(std::move(*bytes));
     if (!reading.problem.empty()) {
         io.err << name << ": " << reading.problem << "\n";
         return kRefused;

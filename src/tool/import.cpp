@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/failure.h"
 #include "entry/add.h"
 #include "platform/cp437.h"
 #include "records/store.h"
@@ -152,22 +151,14 @@ int run_import(const Words& words, Context& io) {
     }
     if (args && args->files.size() != 1) problem = "name exactly one CSV file";
     else if (args && !args->value("-o")) problem = "name the new data file with -o NEW.TBX";
-    if (!problem.empty()) {
-        io.err << "tbxtool import: " << problem << "\n" << kImportHelp;
-        return kCannotRun;
-    }
+    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
     const std::string& csv_name = args->files.front();
     const std::string out = output_name(*args->value("-o"));
     const std::string stored_name = out.substr(out.find_last_of('/') + 1);
 
-    std::string text;
-    try {
-        text = io.files.read_file(csv_name);
-    } catch (const Failure& failure) {
-        report_failure(io, csv_name, failure.code);
-        return kCannotRun;
-    }
-    auto parsed = parse_csv(text);
+    std::optional<std::string> text = read_input(io, csv_name);
+    if (!text) return kCannotRun;
+    auto parsed = parse_csv(*text);
     if (auto* bad = std::get_if<CsvProblem>(&parsed)) {
         io.err << csv_name << ":" << bad->line << ": " << bad->message << "\n";
         return kRefused;
@@ -187,10 +178,7 @@ int run_import(const Words& words, Context& io) {
     std::vector<char> types(header.fields.size(), 'A');
     if (auto list = args->value("--types")) {
         auto given = parse_types(*list, header.fields.size(), &problem);
-        if (!given) {
-            io.err << "tbxtool import: " << problem << "\n";
-            return kCannotRun;
-        }
+        if (!given) return usage_error(io, "import", problem, kImportHelp);
         types = *given;
     }
 

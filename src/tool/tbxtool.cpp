@@ -29,6 +29,20 @@ void report_failure(Context& io, const std::string& name, int error_code) {
     io.err << "tbxtool: " << name << ": " << error_message(error_code) << "\n";
 }
 
+std::optional<std::string> read_input(Context& io, const std::string& name) {
+    try {
+        return io.files.read_file(name);
+    } catch (const Failure& failure) {
+        report_failure(io, name, failure.code);
+        return std::nullopt;
+    }
+}
+
+int usage_error(Context& io, std::string_view command, const std::string& problem, std::string_view help) {
+    io.err << "tbxtool " << command << ": " << problem << "\n" << help;
+    return kCannotRun;
+}
+
 int write_output(Context& io, const std::string& name, std::string_view bytes, bool force) {
     try {
         if (force)

@@ -3,6 +3,7 @@
 // subcommand takes its words after the subcommand's name, writes its
 // results to out and its complaints to err, and returns the exit status.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ int run_tool(const Words& words, Context& io);
 
 // "FILE: message" on err for a failure of the file system.
 void report_failure(Context& io, const std::string& name, int error_code);
+
+// The whole content of a file; nothing, after a report, when it cannot be
+// read.
+std::optional<std::string> read_input(Context& io, const std::string& name);
+
+// Wrong words for a command: the problem and the command's usage on err.
+// The exit status.
+int usage_error(Context& io, std::string_view command, const std::string& problem, std::string_view help);
 
 // Writes a new file whole, as SAVE does; an existing file is replaced only
 // when force is set. The exit status.
