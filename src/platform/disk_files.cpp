@@ -129,7 +129,7 @@ std::string DiskFiles::read_file(const std::string& name) {
 
 void DiskFiles::write_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, true); }
 
-void DiskFiles::create_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
+void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
 
 void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool replace) {
     check_name(name);

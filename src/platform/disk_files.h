@@ -24,9 +24,10 @@ public:
     // Writes the new content beside the old file and renames it over the
     // old one, so that a failed write leaves the old content in place.
     void write_file(const std::string& name, std::string_view bytes) override;
-    // Like write_file, but for a file that must not exist yet: fails with
-    // File already exists, and never replaces one made meanwhile.
-    void create_file(const std::string& name, std::string_view bytes);
+    // Like write_file, for a name under which nothing may stand yet: the
+    // file appears under it only once complete. Fails with File already
+    // exists, and never replaces a file made meanwhile.
+    void write_new_file(const std::string& name, std::string_view bytes);
     std::vector<std::string> list_files(std::string_view ext) override;
 
 private:

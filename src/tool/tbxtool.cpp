@@ -48,7 +48,7 @@ int write_output(Context& io, const std::string& name, std::string_view bytes, b
         if (force)
             io.files.write_file(name, bytes);
         else
-            io.files.create_file(name, bytes);
+            io.files.write_new_file(name, bytes);
     } catch (const Failure& failure) {
         report_failure(io, name, failure.code);
         if (failure.code != error::FileAlreadyExists) return kCannotRun;
