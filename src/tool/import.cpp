@@ -139,6 +139,50 @@ std::string output_name(const std::string& typed) {
     return typed.substr(0, slash) + data_file_name(typed.substr(slash));
 }
 
+// The data file's store, or nothing after refusals. Wrong --types are
+// wrong words rather than data, said in *usage_problem.
+std::optional<Store> import_store(std::string_view csv, const Arguments& args, const std::string& stored_name,
+                                  Refusals& refusals, std::string* usage_problem) {
+    auto parsed = parse_csv(csv);
+    if (auto* bad = std::get_if<CsvProblem>(&parsed)) {
+        refusals.add(bad->line, bad->message);
+        return std::nullopt;
+    }
+    const auto& rows = std::get<std::vector<CsvRow>>(parsed);
+    if (rows.empty()) {
+        refusals.add(1, "no header row naming the fields");
+        return std::nullopt;
+    }
+    const CsvRow& header = rows.front();
+    if (header.fields.size() > static_cast<std::size_t>(kMaxFields)) {
+        refusals.add(header.line, std::to_string(header.fields.size()) + " columns, a data file holds at most " +
+                                      std::to_string(kMaxFields) + " fields");
+        return std::nullopt;
+    }
+    std::vector<char> types(header.fields.size(), 'A');
+    if (auto list = args.value("--types")) {
+        auto given = parse_types(*list, header.fields.size(), usage_problem);
+        if (!given) return std::nullopt;
+        types = *given;
+    }
+
+    Store store;
+    std::string title = args.value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
+    if (auto bytes = stored_text(title, 0, "the title", refusals)) store.file_title = *bytes;
+    // As SAVE refuses it: a double quote in line 1 cuts the header short.
+    if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
+    if (!define_fields(store, header, types, refusals) || refusals.any) return std::nullopt;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (store.record_count == kRecordLimit) {
+            refusals.add(rows[i].line, "more than " + std::to_string(kRecordLimit) + " records");
+            break;
+        }
+        add_record(store, rows[i], refusals);
+    }
+    if (refusals.any) return std::nullopt;
+    return store;
+}
+
 }  // namespace
 
 int run_import(const Words& words, Context& io) {
@@ -156,52 +200,16 @@ int run_import(const Words& words, Context& io) {
     const std::string out = output_name(*args->value("-o"));
     const std::string stored_name = out.substr(out.find_last_of('/') + 1);
 
-    std::optional<std::string> text = read_input(io, csv_name);
-    if (!text) return kCannotRun;
-    auto parsed = parse_csv(*text);
-    if (auto* bad = std::get_if<CsvProblem>(&parsed)) {
-        io.err << csv_name << ":" << bad->line << ": " << bad->message << "\n";
-        return kRefused;
-    }
-    const auto& rows = std::get<std::vector<CsvRow>>(parsed);
+    std::optional<std::string> csv = read_input(io, csv_name);
+    if (!csv) return kCannotRun;
     Refusals refusals{csv_name, io.err};
-    if (rows.empty()) {
-        refusals.add(1, "no header row naming the fields");
-        return kRefused;
-    }
-    const CsvRow& header = rows.front();
-    if (header.fields.size() > static_cast<std::size_t>(kMaxFields)) {
-        refusals.add(header.line, std::to_string(header.fields.size()) + " columns, a data file holds at most " +
-                                      std::to_string(kMaxFields) + " fields");
-        return kRefused;
-    }
-    std::vector<char> types(header.fields.size(), 'A');
-    if (auto list = args->value("--types")) {
-        auto given = parse_types(*list, header.fields.size(), &problem);
-        if (!given) return usage_error(io, "import", problem, kImportHelp);
-        types = *given;
-    }
-
-    Store store;
-    std::string title_utf8 = args->value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
-    std::optional<std::string> title = stored_text(title_utf8, 0, "the title", refusals);
-    if (title) store.file_title = *title;
-    // As SAVE refuses it: a double quote in line 1 cuts the header short.
-    if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
-    if (!define_fields(store, header, types, refusals) || refusals.any) return kRefused;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        if (store.record_count == kRecordLimit) {
-            refusals.add(rows[i].line, "more than " + std::to_string(kRecordLimit) + " records");
-            break;
-        }
-        add_record(store, rows[i], refusals);
-    }
-    if (refusals.any) {
+    std::optional<Store> store = import_store(*csv, *args, stored_name, refusals, &problem);
+    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
+    if (!store) {
         io.err << "tbxtool import: nothing written to " << out << "\n";
         return kRefused;
     }
-
-    return write_output(io, out, data_file_bytes(store, stored_name), args->has("--force"));
+    return write_output(io, out, data_file_bytes(*store, stored_name), args->has("--force"));
 }
 
 }  // namespace tallybox::tool
