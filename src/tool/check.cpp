@@ -158,8 +158,8 @@ private:
         if (!inner->empty() && !inner->ends_with(kFieldSeparator))
             add(3, "the last field definition is not followed by the separator ~");
         if (static_cast<long long>(definitions.size()) != field_count_) {
-            add(3, "the line holds " + std::to_string(definitions.size()) + " field definitions, the file header says " +
-                       std::to_string(field_count_));
+            add(3, "the line holds " + count_of(static_cast<long long>(definitions.size()), "field definition") +
+                       ", the file header says " + std::to_string(field_count_));
             return false;
         }
         const auto w = static_cast<std::size_t>(width_);
@@ -185,13 +185,13 @@ private:
             auto separators = std::count(record->begin(), record->end(), kFieldSeparator);
             bool ends_right = record->empty() || record->ends_with(kFieldSeparator);
             if (separators != field_count_ || !ends_right)
-                add(n, "the record holds " + std::to_string(separators) + " separators ~ and " +
-                           (ends_right ? "" : "does not end with one; ") + std::to_string(field_count_) +
-                           " fields need one after each value");
+                add(n, "the record holds " + count_of(separators, "separator") +
+                           (ends_right ? "" : " and does not end with one") + "; a record of " +
+                           count_of(field_count_, "field") + " has one ~ after each value");
         }
         if (found != record_count_)
-            add(2, "the file header says " + std::to_string(record_count_) + " records, the file holds " +
-                       std::to_string(found) + " record lines");
+            add(2, "the file header says " + count_of(record_count_, "record") + ", the file holds " +
+                       count_of(found, "record line"));
     }
 
     std::vector<std::string_view> lines_;

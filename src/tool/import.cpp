@@ -74,7 +74,8 @@ std::optional<std::vector<char>> parse_types(const std::string& list, std::size_
         pos = comma + 1;
     }
     if (types.size() != columns) {
-        *problem = "--types names " + std::to_string(types.size()) + " types for " + std::to_string(columns) + " columns";
+        *problem = "--types names " + count_of(static_cast<long long>(types.size()), "type") + " for " +
+                   count_of(static_cast<long long>(columns), "column");
         return std::nullopt;
     }
     return types;
@@ -108,8 +109,8 @@ bool define_fields(Store& store, const CsvRow& header, const std::vector<char>& 
 
 void add_record(Store& store, const CsvRow& row, Refusals& refusals) {
     if (row.fields.size() != static_cast<std::size_t>(store.field_count)) {
-        refusals.add(row.line, "the row holds " + std::to_string(row.fields.size()) + " values, the header row " +
-                                   std::to_string(store.field_count));
+        refusals.add(row.line, "the row holds " + count_of(static_cast<long long>(row.fields.size()), "value") +
+                                   ", the header row names " + count_of(store.field_count, "field"));
         return;
     }
     std::string record;

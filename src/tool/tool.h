@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk_files.h"
@@ -28,6 +29,11 @@ struct Context {
 };
 
 using Words = std::vector<std::string>;
+
+// "1 record", "2 records": a count and its noun.
+inline std::string count_of(long long n, std::string_view noun) {
+    return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
 
 // The whole program: words are the command line after the program's name.
 int run_tool(const Words& words, Context& io);

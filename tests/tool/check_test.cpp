@@ -64,13 +64,13 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {"F.TBX,T\r\n 0  1  10 \r\n\"NAME      ,A\"\r\n\x1a", 3, "not followed by the separator"},
         {"F.TBX,T\r\n 0  1  10 \r\n\"NAME     ,A~\"\r\n\x1a", 3, "field definition 1 is not a name of 10 characters"},
         {"F.TBX,T\r\n 0  1  10 \r\n\"NAME      ,X~\"\r\n\x1a", 3, "the type letter A or N"},
-        {kHead + "\"SMITH~42~\"\r\n\"JONES~37~\"\r\n\x1a", 2, "the file header says 1 records, the file holds 2"},
-        {kHead + "\x1a", 2, "the file header says 1 records, the file holds 0"},
+        {kHead + "\"SMITH~42~\"\r\n\"JONES~37~\"\r\n\x1a", 2, "the file header says 1 record, the file holds 2 record lines"},
+        {kHead + "\x1a", 2, "the file header says 1 record, the file holds 0 record lines"},
         {kHead + "\"SMITH~4\"2~\"\r\n\x1a", 4, "the record line holds a double quote"},
         {kHead + "SMITH~42~\r\n\x1a", 4, "the record line does not stand between two double quotes"},
         {kHead + "\"SMITH~42~\"X\r\n\x1a", 4, "does not stand between two double quotes"},
-        {kHead + "\"SMITH~42\"\r\n\x1a", 4, "holds 1 separators ~ and does not end with one"},
-        {kHead + "\"SMITH~4~2~\"\r\n\x1a", 4, "holds 3 separators ~ and 2 fields need one after each value"},
+        {kHead + "\"SMITH~42\"\r\n\x1a", 4, "holds 1 separator and does not end with one; a record of 2 fields has one ~ after each value"},
+        {kHead + "\"SMITH~4~2~\"\r\n\x1a", 4, "holds 3 separators; a record of 2 fields has one ~ after each value"},
         {kHead + "\"" + std::string(253, 'x') + "~1~\"\r\n\x1a", 4, "the record holds 256 characters, at most 255"},
         {records_file(302), 305, "more than 301 records"},
         {kHead + "\"SMITH~42~\"\r\n", 5, "the end-of-file mark (code 26) after the last line is missing"},
@@ -96,8 +96,8 @@ TEST(Check, ProblemsComeInLineOrderAfterTheFileName) {
     ToolResult r = folder.run({"check", "GOOD.TBX", "BAD.TBX"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "BAD.TBX:2: the file header says 1 records, the file holds 2 record lines\n"
-              "BAD.TBX:4: the record holds 3 separators ~ and 2 fields need one after each value\n"
+              "BAD.TBX:2: the file header says 1 record, the file holds 2 record lines\n"
+              "BAD.TBX:4: the record holds 3 separators; a record of 2 fields has one ~ after each value\n"
               "BAD.TBX:6: the end-of-file mark (code 26) after the last line is missing\n");
     EXPECT_EQ(r.err, "");
 }

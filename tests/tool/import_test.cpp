@@ -90,7 +90,7 @@ TEST(Import, RefusesWhatADataFileCannotHoldWithTheLineAndWritesNothing) {
         {"A\n5 \xE2\x82\xAC\n", "", "in.csv:2: the value of field 1: U+20AC \u20AC is not in code page 437"},
         {"A\n\xC3\n", "", "in.csv:2: the value of field 1: invalid UTF-8 at byte 1"},
         {"A\nx\x1Ay\n", "", "in.csv:2: the value of field 1 holds a line end or a control character"},
-        {"A,N\nx,12\n\ny,abc\n", "A,N", "in.csv:3: the row holds 1 values, the header row 2"},
+        {"A,N\nx,12\n\ny,abc\n", "A,N", "in.csv:3: the row holds 1 value, the header row names 2 fields"},
         {"A,N\nx,12\ny,abc\n", "A,N", "in.csv:3: the value of field 2 is not numeric"},
         {"A,N\nx,\n", "A,N", "in.csv:2: the value of field 2 is not numeric"},
         {"A,N\nx, 5\n", "A,N", "in.csv:2: the value of field 2 is not numeric"},
@@ -156,7 +156,7 @@ TEST(Import, WrongWordsAreRefusedBeforeAnythingIsRead) {
     const Case cases[] = {
         {{"import", "in.csv"}, 2, "name the new data file with -o NEW.TBX"},
         {{"import", "-o", "N.TBX"}, 2, "name exactly one CSV file"},
-        {{"import", "in.csv", "-o", "N.TBX", "--types", "A"}, 2, "--types names 1 types for 2 columns"},
+        {{"import", "in.csv", "-o", "N.TBX", "--types", "A"}, 2, "--types names 1 type for 2 columns"},
         {{"import", "in.csv", "-o", "N.TBX", "--types", "A,n"}, 2, "--types takes A or N for each column, not \"n\""},
         {{"import", "none.csv", "-o", "N.TBX"}, 2, "tbxtool: none.csv: File not found"},
         {{"import", "in.csv", "-o", "N\".TBX"}, 1, "a double quote in the file name cannot be read back"},
