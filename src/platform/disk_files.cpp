@@ -142,11 +142,16 @@ std::string DiskFiles::read_file(const std::string& name) {
     return content;
 }
 
-void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
+void DiskFiles::write_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, true); }
+
+void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
+
+void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool replace) {
     check_name(name);
     std::string target = resolved(path_of(name));
     struct stat old;
     bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replace && (replacing || ::lstat(target.c_str(), &old) == 0)) throw Failure(error::FileAlreadyExists);
     if (replacing) {
         if (!S_ISREG(old.st_mode)) throw Failure(error::PathFileAccessError);
         // A file the user made read-only stays untouched, even though the
@@ -174,11 +179,13 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
     int close_err = file.reset();
     if (err == 0) err = close_err;
     if (err == 0) err = fault(Step::Rename);
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        throw Failure(error_for(err));
-    }
+    // A new file is linked in rather than renamed, so that a file made
+    // under the same name meanwhile is never replaced.
+    if (err == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && !replace && ::link(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0 || !replace) ::unlink(temp.c_str());
+    if (err == EEXIST) throw Failure(error::FileAlreadyExists);
+    if (err != 0) throw Failure(error_for(err));
     // The rename itself reaches the disk with the folder's entry.
     sync_folder_of(target);
 }

@@ -24,6 +24,10 @@ public:
     // Writes the new content beside the old file and renames it over the
     // old one, so that a failed write leaves the old content in place.
     void write_file(const std::string& name, std::string_view bytes) override;
+    // Like write_file, for a name under which nothing may stand yet: the
+    // file appears under it only once complete. Fails with File already
+    // exists, and never replaces a file made meanwhile.
+    void write_new_file(const std::string& name, std::string_view bytes);
     std::vector<std::string> list_files(std::string_view ext) override;
     // Never follows or replaces anything that stands under the name, not
     // even a dangling symbolic link.
@@ -32,6 +36,8 @@ public:
 private:
     // Where a name as the user typed it is on disk.
     std::string path_of(const std::string& name) const;
+
+    void put_file(const std::string& name, std::string_view bytes, bool replace);
 
     int fault(Step step) const { return fault_ ? fault_(step) : 0; }
 

@@ -53,8 +53,6 @@ std::string data_file_bytes(const Store& store, std::string_view stored_name) {
 
 namespace {
 
-constexpr int kMaxFieldNameWidth = 255;
-
 std::string out_of_range(std::string_view what, int value, int low, int high) {
     return "** NOT A DATA FILE: " + std::string(what) + " " + std::to_string(value) + " IS NOT IN " +
            std::to_string(low) + " TO " + std::to_string(high) + " **";

@@ -48,6 +48,18 @@ TEST_F(DiskFilesTest, WrittenBytesReadBackExactlyAndReplaceTheOldContent) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"DATA.TBX", "EMPTY.TBX"})) << "no temporary file is left";
 }
 
+TEST_F(DiskFilesTest, WritingANewFileNeverReplacesOne) {
+    files.write_new_file("NEW.TBX", "first");
+    EXPECT_EQ(dir.get("NEW.TBX"), "first");
+    EXPECT_EQ(code_of([&] { files.write_new_file("NEW.TBX", "second"); }), error::FileAlreadyExists);
+    EXPECT_EQ(dir.get("NEW.TBX"), "first");
+    ASSERT_EQ(::symlink("NOWHERE.TBX", dir.file("LINK.TBX").c_str()), 0);
+    EXPECT_EQ(code_of([&] { files.write_new_file("LINK.TBX", "x"); }), error::FileAlreadyExists)
+        << "a dangling link is a name taken too";
+    EXPECT_FALSE(dir.exists("NOWHERE.TBX"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"LINK.TBX", "NEW.TBX"})) << "no temporary file is left";
+}
+
 TEST_F(DiskFilesTest, LargeFileReadsWhole) {
     std::string big(300000, 'x');
     for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
