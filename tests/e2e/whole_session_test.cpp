@@ -46,13 +46,6 @@ Lines operator+(Lines head, const Lines& tail) {
     return head;
 }
 
-// The free-space report, with the one line whose byte count is the program's
-// own choice given as found; the rest is checked by expect_free_space_report.
-Lines free_space_report(const std::string& free_bytes, const std::string& clock, int records) {
-    return {"Displaying free MEMORY allocations:", "", free_bytes, " " + std::to_string(records) + " records used.",
-            clock, ""};
-}
-
 // The date as month-day-year and the time, two digits each, in the first two
 // print zones.
 bool is_clock_line(const std::string& line) {
@@ -111,8 +104,10 @@ protected:
     // A key taken without echo (a Y/N question) and the prompt that follows.
     Lines key(const std::string& pressed, const std::string& next) { return answer("", next, pressed); }
 
-    // The report's free bytes are a whole number of the program's choosing,
-    // and its clock shows today (or tomorrow, if midnight passed meanwhile).
+    // The free-space report of a file of three records stands at line at of
+    // the screen, between the lines given. Its free bytes are a whole number
+    // of the program's choosing, and its clock shows the day the report was
+    // asked for (or the next, if midnight passed meanwhile).
     void expect_free_space_report(const Lines& shown, std::size_t at, const Lines& before_it, const Lines& after_it,
                                   const std::string& date_before) {
         ASSERT_GE(shown.size(), at + 6) << tmux.screen_text();
@@ -126,7 +121,25 @@ protected:
         const std::string& clock = shown[at + 4];
         EXPECT_TRUE(is_clock_line(clock)) << clock;
         EXPECT_TRUE(clock.substr(0, 10) == date_before || clock.substr(0, 10) == today()) << clock;
-        EXPECT_EQ(shown, before_it + free_space_report(bytes, clock, 3) + after_it);
+        Lines report{"Displaying free MEMORY allocations:", "", bytes, " 3 records used.", clock, ""};
+        EXPECT_EQ(shown, before_it + report + after_it);
+    }
+
+    // Below the banner and the notice block, whose wording is the
+    // program's own, the menu; the version line is returned for HELP.
+    std::string start_up_menu() {
+        expect_start_up_screen();
+        Lines shown = as_shown(tmux.screen());
+        EXPECT_EQ(shown.size(), 21u) << tmux.screen_text();
+        if (shown.size() != 21u) return "";
+        EXPECT_EQ(shown[1], std::string(14, ' ') + std::string(27, '-'));
+        EXPECT_EQ(shown[2].find_first_not_of(' '), 14u) << "the version line stands in zone 2";
+        EXPECT_EQ(shown[3], "");
+        EXPECT_EQ(shown[15], "") << "an empty line after eleven lines of notice";
+        EXPECT_EQ(Lines(shown.begin() + 16, shown.end()),
+                  (Lines{"Which would you like to do?", "1). Create a NEW FILE  or", "2). Load an OLD FILE from disk",
+                         "", "ENTER SELECTION:"}));
+        return shown[2].substr(14);
     }
 
     void end_of_run() {
@@ -158,9 +171,7 @@ const Lines kHelpFile = {"ADD     - type new records", "LIST    - show records",
 
 TEST_F(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
     start();
-    expect_start_up_screen();
-    // The version line stands in zone 2 of the third line; HELP repeats it.
-    std::string version = tmux.screen()[2].substr(14);
+    std::string version = start_up_menu();
 
     // A new file of three fields; a lower-case type is refused.
     tmux.type("1");
@@ -274,7 +285,7 @@ TEST_F(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
     }
     tmux.type("clear", true);
     start();
-    expect_start_up_screen();
+    EXPECT_EQ(start_up_menu(), version);
     tmux.press("F2");
     ASSERT_TRUE(waits_behind("ENTER FILE NAME FOR INPUT: ")) << tmux.screen_text();
     std::string date_before = today();
