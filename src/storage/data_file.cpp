@@ -121,6 +121,12 @@ DataFileReading read_data_file(std::string bytes) {
                         std::to_string(kMaxRecordLength) + " CHARACTERS **";
             return r;
         }
+        // A double quote comes only from a line that has lost its opening
+        // one; SAVE could not write such a record back, so it is damage.
+        if (record.find('"') != std::string::npos) {
+            r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " HOLDS A DOUBLE QUOTE **";
+            return r;
+        }
         if (found < kRecordLimit) s.records[static_cast<std::size_t>(found + 1)] = std::move(record);
     }
     if (found != s.record_count)

@@ -155,5 +155,28 @@ TEST(DataFileReading, IgnoresWhatFollowsTheEndOfFileMark) {
     EXPECT_EQ(r.store.record_count, 2);
 }
 
+// Damaged files that LOAD refuses rather than take in, because SAVE could
+// not write their store back: a record line that has lost its opening
+// quote brings its closing one in as data (found by fuzzing).
+struct Damaged {
+    const char* what;
+    const char* bytes;
+    const char* problem;
+};
+
+class DataFileDamage : public ::testing::TestWithParam<Damaged> {};
+
+TEST_P(DataFileDamage, IsRefusedWithAReason) {
+    DataFileReading r = read_data_file(GetParam().bytes);
+    EXPECT_EQ(r.problem, GetParam().problem) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileDamage,
+    ::testing::Values(
+        Damaged{"a record line without its opening quote",
+                "F.TBX,T\r\n 2  1  10 \r\n\"NAME      ,A~\"\r\nSMITH~\"\r\n\"JONES~\"\r\n\x1a",
+                "** NOT A DATA FILE: RECORD 1 HOLDS A DOUBLE QUOTE **"}));
+
 }  // namespace
 }  // namespace tallybox
