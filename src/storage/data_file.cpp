@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -83,6 +84,17 @@ bool take_definitions(Store& s, std::string_view line) {
     return line.empty();
 }
 
+// The next item of the file, or none at its end. Blanks after the last
+// line end are no item: the item read would fail on them.
+std::optional<std::string> next_item(TextFileReader& file) {
+    if (file.at_end()) return std::nullopt;
+    try {
+        return file.read_text();
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 DataFileReading read_data_file(std::string bytes) {
@@ -103,19 +115,20 @@ DataFileReading read_data_file(std::string bytes) {
     r.header_read = true;
     if (r.problem = header_problem(s); !r.problem.empty()) return r;
 
-    if (file.at_end()) {
+    std::optional<std::string> definitions = next_item(file);
+    if (!definitions) {
         r.problem = "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **";
         return r;
     }
-    s.records[0] = file.read_text();
+    s.records[0] = std::move(*definitions);
     if (!take_definitions(s, s.records[0])) {
         r.problem = "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **";
         return r;
     }
 
     int found = 0;
-    for (; !file.at_end(); ++found) {
-        std::string record = file.read_text();
+    for (std::optional<std::string> item; (item = next_item(file)); ++found) {
+        std::string& record = *item;
         if (record.size() > kMaxRecordLength) {
             r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " IS LONGER THAN " +
                         std::to_string(kMaxRecordLength) + " CHARACTERS **";

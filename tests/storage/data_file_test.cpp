@@ -155,6 +155,19 @@ TEST(DataFileReading, IgnoresWhatFollowsTheEndOfFileMark) {
     EXPECT_EQ(r.store.record_count, 2);
 }
 
+// Blanks after the last line end (found by fuzzing) made the item read fail
+// and LOAD end the program; they are no record.
+TEST(DataFileReading, BlanksAfterTheLastLineAreNoRecord) {
+    std::string friends = data_file_bytes(friends_store(), "FRIENDS.TBX");
+    friends.pop_back();  // the end-of-file mark
+    DataFileReading r = read_data_file(friends + "   ");
+    EXPECT_EQ(r.problem, "");
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(r.store.record_count, 2);
+    EXPECT_EQ(read_data_file("F.TBX,T\r\n 0  1  10 \r\n  \x1a").problem,
+              "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **");
+}
+
 // Damaged files that LOAD refuses rather than take in, because SAVE could
 // not write their store back: a record line that has lost its opening
 // quote brings its closing one in as data (found by fuzzing).
