@@ -47,16 +47,18 @@ Store full_store() {
 
 std::string title(int n) { return "TITLE " + std::to_string(n); }
 
-// In the child: SAVE through the command itself, on and on.
-[[noreturn]] void save_forever(const std::string& folder) {
+// In the child: SAVE through the command itself, on and on; a byte on
+// ready says that the saving starts.
+[[noreturn]] void save_forever(const std::string& folder, int ready) {
     DiskFiles disk(folder);
     std::vector<Key> answers;
     const std::vector<Key> one = typed("FULL\r");
-    for (int n = 0; n < 100000; ++n) answers.insert(answers.end(), one.begin(), one.end());
+    for (int n = 0; n < 20000; ++n) answers.insert(answers.end(), one.begin(), one.end());
     TestConsole c(std::move(answers));
     Console console(Devices{c.display, c.keys, c.printer, c.clock, disk});
     Session session(console);
     session.store = full_store();
+    if (::write(ready, "!", 1) != 1) ::_exit(3);
     for (int n = 0;; ++n) {
         session.store.file_title = title(n % kTitles);
         save_file(session);
@@ -83,10 +85,16 @@ TEST(KillDuringSave, LeavesTheOldOrTheNewFileCompleteNeverAPart) {
     int left_over = 0;
     std::set<std::string> seen;
     for (int k = 0; k < kills; ++k) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) save_forever(dir.path().string());
-        ::usleep(200 + random() % 20000);
+        if (child == 0) save_forever(dir.path().string(), ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::usleep(random() % 5000);
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
