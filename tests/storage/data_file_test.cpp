@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineOne{"S.TBX", "TRAILING ", "S.TBX,\"TRAILING \""},
                       LineOne{"A,B.TBX", "T", "\"A,B.TBX\",T"},
                       LineOne{"S.TBX", "", "S.TBX,"},
-                      LineOne{"S.TBX", "IT'S \"OK\"", "S.TBX,IT'S \"OK\""}));
+                      LineOne{"S.TBX", "IT'S \"OK\"", "S.TBX,IT'S \"OK\""},
+                      // A quoted title of a loaded file may hold a line end (found by fuzzing).
+                      LineOne{"S.TBX", "TWO\r\nLINES", "S.TBX,\"TWO"}));
 
 // Every well-formed store comes back from its own bytes as it was written.
 struct RoundTrip {
@@ -136,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"a title with blanks inside", with(friends_store(), [](Store& s) { s.file_title = "A  B C"; })},
         RoundTrip{"a title with a comma", with(friends_store(), [](Store& s) { s.file_title = "SALES, 1987"; })},
         RoundTrip{"a title with outer blanks", with(friends_store(), [](Store& s) { s.file_title = "  PADDED  "; })},
+        RoundTrip{"a title with a line end", with(friends_store(), [](Store& s) { s.file_title = "TWO\r\nLINES"; })},
         RoundTrip{"301 records", with(friends_store(), [](Store& s) {
                       s.record_count = kRecordLimit;
                       for (int i = 1; i <= kRecordLimit; ++i)
