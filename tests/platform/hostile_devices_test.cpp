@@ -1,5 +1,6 @@
-// Whole runs on real devices that misbehave: a printer that takes no byte
-// and a data file far too large to be one. Neither may hang the program or
+// Whole runs on real devices that misbehave: a print command that ends
+// early, a printer that takes no byte and a data file far too large to be
+// one. Neither may hang the program or
 // fill its memory, and no record is lost on the way.
 
 #include <fcntl.h>
@@ -28,6 +29,22 @@ std::string screen_text(Console& console) {
     return text;
 }
 
+// A new file with one record, then PRINT of all records.
+std::vector<Key> print_one_record() {
+    return typed("1T\rNAME,A\r") + std::vector<Key>{F10} + typed("ADD\rSMITH\r") + std::vector<Key>{F10} +
+           typed("PRINT\rA\r");
+}
+
+TEST(HostileDevices, APrintCommandThatEndsEarlyEndsPrintWithDeviceFault) {
+    Printer printer("|head -c 1 >/dev/null; exit 3");
+    TestConsole c(print_one_record());
+    Console console(Devices{c.display, c.keys, printer, c.clock, c.files});
+    Session session(console);
+    EXPECT_EQ(run_session(session), RunEnd::FatalError);
+    EXPECT_NE(screen_text(console).find("Device Fault in line "), std::string::npos) << screen_text(console);
+    EXPECT_EQ(session.store.records[1], "SMITH~") << "the record is still in memory";
+}
+
 TEST(HostileDevices, APrinterThatTakesNoByteEndsPrintWithDeviceTimeout) {
     TempDir dir;
     const std::string fifo = dir.file("printer");
@@ -43,8 +60,7 @@ TEST(HostileDevices, APrinterThatTakesNoByteEndsPrintWithDeviceTimeout) {
     }
 
     Printer printer(fifo, 100ms);
-    TestConsole c(typed("1T\rNAME,A\r") + std::vector<Key>{F10} + typed("ADD\rSMITH\r") + std::vector<Key>{F10} +
-                  typed("PRINT\rA\r"));
+    TestConsole c(print_one_record());
     Console console(Devices{c.display, c.keys, printer, c.clock, c.files});
     Session session(console);
     EXPECT_EQ(run_session(session), RunEnd::FatalError);
