@@ -127,6 +127,7 @@ std::string DiskFiles::read_file(const std::string& name) {
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError);
+    if (static_cast<std::size_t>(st.st_size) > kReadLimit) throw Failure(error::OutOfStringSpace);
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
@@ -137,6 +138,8 @@ std::string DiskFiles::read_file(const std::string& name) {
             throw Failure(error::PathFileAccessError);
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the limit too.
+        if (content.size() + static_cast<std::size_t>(n) > kReadLimit) throw Failure(error::OutOfStringSpace);
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return content;

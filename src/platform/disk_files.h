@@ -20,6 +20,11 @@ public:
     // names that start with '/' are used as they are.
     explicit DiskFiles(std::string folder = ".", StepFault fault = {});
 
+    // The largest file that is read: hundreds of times a full data file,
+    // so that a huge or endless file is refused instead of filling memory.
+    static constexpr std::size_t kReadLimit = 16 << 20;
+
+    // Out of string space for a file beyond the read limit.
     std::string read_file(const std::string& name) override;
     // Writes the new content beside the old file and renames it over the
     // old one, so that a failed write leaves the old content in place.

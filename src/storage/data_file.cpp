@@ -13,11 +13,12 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Line 1 is read back as two unquoted items, which end at a comma and lose
-// their outer blanks; a name or title that would not survive that is
-// written between double quotes, which the reader takes whole.
+// Line 1 is read back as two unquoted items, which end at a comma or a
+// carriage return and lose their outer blanks; a name or title that would
+// not survive that (a loaded title may hold a line end) is written between
+// double quotes, which the reader takes whole.
 std::string line_one_item(std::string_view text, bool keep_blanks) {
-    bool needs_quotes = text.find(',') != std::string_view::npos;
+    bool needs_quotes = text.find_first_of(",\r") != std::string_view::npos;
     if (keep_blanks && !text.empty()) needs_quotes = needs_quotes || text.front() == ' ' || text.back() == ' ';
     return needs_quotes ? quoted(text) : std::string(text);
 }
@@ -131,6 +132,12 @@ DataFileReading read_data_file(std::string bytes) {
         if (record.size() > kMaxRecordLength) {
             r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " IS LONGER THAN " +
                         std::to_string(kMaxRecordLength) + " CHARACTERS **";
+            return r;
+        }
+        // A double quote comes only from a line that has lost its opening
+        // one; SAVE could not write such a record back, so it is damage.
+        if (record.find('"') != std::string::npos) {
+            r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " HOLDS A DOUBLE QUOTE **";
             return r;
         }
         if (found < kRecordLimit) s.records[static_cast<std::size_t>(found + 1)] = std::move(record);

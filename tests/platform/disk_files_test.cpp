@@ -67,6 +67,17 @@ TEST_F(DiskFilesTest, LargeFileReadsWhole) {
     EXPECT_EQ(files.read_file("BIG.TBX"), big);
 }
 
+TEST_F(DiskFilesTest, FileBeyondTheReadLimitIsRefusedUnread) {
+    // Sparse, so that the huge file costs no disk; reading it would cost memory.
+    for (std::size_t size : {DiskFiles::kReadLimit + 1, std::size_t{1} << 33}) {
+        dir.put("HUGE.TBX", "");
+        std::filesystem::resize_file(dir.file("HUGE.TBX"), size);
+        EXPECT_EQ(code_of([&] { files.read_file("HUGE.TBX"); }), error::OutOfStringSpace) << size;
+    }
+    std::filesystem::resize_file(dir.file("HUGE.TBX"), DiskFiles::kReadLimit);
+    EXPECT_EQ(files.read_file("HUGE.TBX").size(), DiskFiles::kReadLimit) << "the limit itself is read";
+}
+
 TEST_F(DiskFilesTest, RelativeNamesAreInsideTheFolderAndNamesKeepTheirCase) {
     dir.put("data.tbx", "lower");
     EXPECT_EQ(code_of([&] { files.read_file("DATA.TBX"); }), error::FileNotFound);
