@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -60,7 +61,7 @@ std::string saved_file_fault(const Store& store, MemoryFiles& files) {
 }
 
 struct Totals {
-    long sessions = 0, commands = 0, keys = 0;
+    long sessions = 0, commands = 0, keys = 0, rescues = 0;
 };
 
 // The records and whether they are unsaved, as a command prompt saw them.
@@ -78,6 +79,23 @@ bool screen_shows(const ScreenGrid& grid, std::string_view text) {
     for (int n = 1; n <= ScreenGrid::kRows; ++n)
         if (grid.line(n).find(text) != std::string::npos) return true;
     return false;
+}
+
+// A run that ended by Ctrl+C or a fatal error left its unsaved records in
+// exactly one new rescue file, which loads to the same store; with nothing
+// unsaved it left none. The rescue file is taken away again, so that the
+// seed's folder never runs out of rescue names.
+std::string rescue_fault(const Store& store, MemoryFiles& files, const std::map<std::string, std::string>& before) {
+    std::vector<std::string> made;
+    for (const auto& [name, bytes] : files.files)
+        if (name.rfind("RESCUE", 0) == 0 && !before.contains(name)) made.push_back(name);
+    if (!store.unsaved) return made.empty() ? std::string() : "a rescue file with nothing unsaved";
+    if (made.size() != 1) return std::to_string(made.size()) + " rescue files for unsaved records";
+    const std::string name = made.front();
+    std::string fault = files.files[name] == data_file_bytes(store, name) ? round_trip_fault(store, name)
+                                                                           : "the rescue file is not the store";
+    files.files.erase(name);
+    return fault;
 }
 
 // One session in the seed's folder; empty when every rule held, else what
@@ -109,6 +127,7 @@ std::string run_one(std::uint32_t seed, MemoryFiles& files, CapturedPrinter& pri
     });
 
     std::string problem;
+    const std::map<std::string, std::string> before = files.files;
     try {
         RunEnd end = run_session(session);
         // Only a printer that fails ends the program with a fatal error; it
@@ -117,6 +136,10 @@ std::string run_one(std::uint32_t seed, MemoryFiles& files, CapturedPrinter& pri
         if (end == RunEnd::FatalError && snapshot(session.store).records != last.records)
             problem = "a fatal error lost records";
         if (end == RunEnd::FatalError && faulty == nullptr) problem = "a fatal error";
+        if (end != RunEnd::Normal && problem.empty()) {
+            problem = rescue_fault(session.store, files, before);
+            if (session.store.unsaved) ++totals.rescues;
+        }
     } catch (const MonkeyDone&) {
     } catch (const MonkeyFault& fault) {
         problem = fault.what;
@@ -143,7 +166,8 @@ TEST_P(KeystrokeMonkey, KeepsEveryRuleOfTheStoreInEverySession) {
         ASSERT_TRUE(failure.empty()) << failure;
     }
     std::cout << "monkey seed " << GetParam() << ": " << totals.sessions << " sessions, " << totals.commands
-              << " commands, " << totals.keys << " keys, " << files.files.size() << " files\n";
+              << " commands, " << totals.keys << " keys, " << totals.rescues << " rescue files, " << files.files.size()
+              << " files\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, KeystrokeMonkey, ::testing::Range<std::uint32_t>(1, 9));
