@@ -230,6 +230,9 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
             ::close(out_copy);
         throw TerminalError("cannot open the terminal");
     }
+    // A terminal stream is line-buffered: the last screen written at the
+    // end would go out in a write() a line.
+    std::setvbuf(out_, nullptr, _IOFBF, BUFSIZ);
 
     // The window size comes from the terminal itself, not from LINES and
     // COLUMNS left in the environment by some earlier size.
@@ -244,6 +247,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     screen_ = screen;
     g_active = true;
     set_term(screen);
+    frames_ = std::make_unique<FrameCapture>(::fileno(out_));
 
     raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as characters
     noecho();
@@ -301,6 +305,7 @@ void Terminal::close(const ScreenGrid* last_screen) {
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
     delscreen(as_screen(screen_));
     screen_ = nullptr;
+    frames_.reset();
     g_active = false;
 
     // The normal screen is back and the program's last screen is gone with
@@ -357,14 +362,18 @@ void Terminal::paint() {
         mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
-    wrefresh(stdscr);
+    refresh();
 }
 
 void Terminal::paint_too_small() {
     werase(stdscr);
     mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
     wmove(stdscr, 0, 0);
-    wrefresh(stdscr);
+    refresh();
+}
+
+void Terminal::refresh() {
+    frames_->frame([] { wrefresh(stdscr); });
 }
 
 void Terminal::resized() {
@@ -378,7 +387,7 @@ void Terminal::resized() {
     if (has_grid_)
         paint();
     else
-        wrefresh(stdscr);
+        refresh();
 }
 
 // The terminal's bell (or its flash, if it has no bell).

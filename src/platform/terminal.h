@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "console/devices.h"
 #include "console/screen_grid.h"
+#include "platform/frame_capture.h"
 
 namespace tallybox {
 
@@ -45,6 +47,8 @@ public:
     Key next_key() override;
 
 private:
+    // Brings the terminal up to date with curses' picture, in one write.
+    void refresh();
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
@@ -62,6 +66,7 @@ private:
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
+    std::unique_ptr<FrameCapture> frames_;
     bool utf8_ = false;
     bool alternate_screen_ = false;
     bool too_small_ = false;
