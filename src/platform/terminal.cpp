@@ -189,6 +189,13 @@ bool choose_character_set() {
     return false;
 }
 
+// Whether line r is the same in both grids.
+bool same_line(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    for (int c = 0; c < ScreenGrid::kColumns; ++c)
+        if (a.at(r, c) != b.at(r, c)) return false;
+    return true;
+}
+
 // The curses screen behind the header's opaque pointer.
 SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
 
@@ -355,6 +362,9 @@ void Terminal::show(const ScreenGrid& grid) {
 void Terminal::paint() {
     wchar_t row[ScreenGrid::kColumns + 1];
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
+        // Handing curses a line costs more than the rest of a frame: only
+        // the lines that changed since the last paint are handed over.
+        if (curses_holds_painted_ && same_line(painted_, last_, r)) continue;
         for (int c = 0; c < ScreenGrid::kColumns; ++c) row[c] = shown_[last_.at(r, c)];
         row[ScreenGrid::kColumns] = L'\0';
         // Writing the bottom right corner reports an error for the cursor
@@ -362,11 +372,14 @@ void Terminal::paint() {
         mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
+    painted_ = last_;
+    curses_holds_painted_ = true;
     refresh();
 }
 
 void Terminal::paint_too_small() {
     werase(stdscr);
+    curses_holds_painted_ = false;
     mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
     wmove(stdscr, 0, 0);
     refresh();
@@ -384,6 +397,7 @@ void Terminal::resized() {
         return;
     }
     wclear(stdscr);
+    curses_holds_painted_ = false;
     if (has_grid_)
         paint();
     else

@@ -72,6 +72,9 @@ private:
     bool too_small_ = false;
     bool has_grid_ = false;
     ScreenGrid last_;
+    // The grid whose lines curses' window holds, while it holds them.
+    ScreenGrid painted_;
+    bool curses_holds_painted_ = false;
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
     std::unordered_map<int, Key> keys_;  // curses key codes to keys
 };
