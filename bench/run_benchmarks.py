@@ -331,17 +331,24 @@ class Run:
 
     def wait_end(self, limit=30.0):
         deadline = time.perf_counter() + limit
+        exit_fd = os.pidfd_open(self.pid)
         while time.perf_counter() < deadline:
-            self._drain(0.001)
-            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            r, _, _ = select.select([self.master, exit_fd], [], [], 0.01)
+            if self.master in r:
+                self._drain(0)
+            if exit_fd not in r:
+                continue
+            ended = time.perf_counter()
+            os.close(exit_fd)
+            pid, status, usage = os.wait4(self.pid, 0)
             if pid:
-                ended = time.perf_counter()
                 self.proc.returncode = os.waitstatus_to_exitcode(status)
                 self.rusage = usage
                 while self._drain(0.001):
                     pass
                 self.close()
                 return ended
+        os.close(exit_fd)
         self.proc.kill()
         raise RuntimeError("program did not end")
 

@@ -28,9 +28,10 @@ bool FrameCapture::begin() {
     return ::dup2(memory_fd_, curses_fd_) == curses_fd_;
 }
 
-void FrameCapture::end() {
+void FrameCapture::end(bool send) {
     // The terminal first: whatever happens below, curses writes to it again.
     ::dup2(terminal_fd_, curses_fd_);
+    if (!send) return;
     off_t size = ::lseek(memory_fd_, 0, SEEK_CUR);
     frame_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     std::size_t got = 0;

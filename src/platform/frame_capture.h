@@ -23,12 +23,22 @@ public:
     void frame(Paint paint) {
         bool gathering = begin();
         paint();
-        if (gathering) end();
+        if (gathering) end(true);
+    }
+
+    // Runs step (a curses call that writes, such as a change of the cursor's
+    // look) with its output kept back and sent at the front of the next frame.
+    template <class Step>
+    void before_next_frame(Step step) {
+        bool gathering = begin();
+        step();
+        if (gathering) end(false);
     }
 
 private:
     bool begin();
-    void end();
+    // Gives curses the terminal back, and sends what was gathered when send.
+    void end(bool send);
 
     int curses_fd_;
     int terminal_fd_ = -1;  // the terminal, kept while curses_fd_ stands for the memory file

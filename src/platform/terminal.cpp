@@ -263,7 +263,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
-    curs_set(1);
+    frames_->before_next_frame([] { curs_set(1); });
     alternate_screen_ = capability("rmcup") != nullptr;
 
     for (int b = 0; b < 256; ++b) {
