@@ -449,12 +449,13 @@ def session(argv, folder, steps, wrapper=()):
     from the keys typed to the last byte drawn (or its end), leaving out
     the waits that tell that it is done."""
     run = Run(argv, folder, wrapper)
-    spent = run.settle() - run.started
+    spent = [("start-up", run.settle() - run.started)]
     for keys, expected in steps:
         run.type(keys)
         if keys in ("END\r", ".quit\n"):
-            return run, spent + run.wait_end() - run.sent
-        spent += run.settle() - run.sent
+            spent.append((keys, run.wait_end() - run.sent))
+            return run, spent
+        spent.append((keys, run.settle() - run.sent))
         check(run, expected, keys)
     raise RuntimeError("the session did not end")
 
@@ -550,6 +551,7 @@ def main():
     parser.add_argument("--binary", default=os.path.join(here, "..", "build", "tallybox"))
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--syscalls", action="store_true", help="print strace -c of start-up")
+    parser.add_argument("--steps", action="store_true", help="print the time of each step of the sessions")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     for tool in ("sqlite3", "strace", "cc"):
@@ -564,12 +566,16 @@ def main():
         floor = build_floor(folder)
         figures = {k: [] for k in ("floor", "tb_start", "sq_start", "tb_session", "sq_session",
                                     "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes")}
+        step_figures = {}
         for _ in range(args.runs):
             figures["floor"].append(start_up([floor], folder, "\n"))
             figures["tb_start"].append(start_up([binary], folder, "0"))
             figures["sq_start"].append(start_up(["sqlite3"], folder, ".quit\n"))
-            figures["tb_session"].append(session([binary], folder, TALLYBOX_SESSION)[1])
-            figures["sq_session"].append(session(["sqlite3"], folder, sqlite_session())[1])
+            for name, program, steps in (("tb", [binary], TALLYBOX_SESSION), ("sq", ["sqlite3"], sqlite_session())):
+                spent = session(program, folder, steps)[1]
+                figures[name + "_session"].append(sum(seconds for _, seconds in spent))
+                for k, (keys, seconds) in enumerate(spent):
+                    step_figures.setdefault((name, k, keys), []).append(seconds)
             seconds, size = tallybox_echo(binary, folder)
             figures["tb_echo"].append(seconds)
             figures["tb_echo_bytes"].append(size)
@@ -591,6 +597,9 @@ def main():
              "%.2fx (goal <= 0.3x)" % (tb_above / sq_above if sq_above > 0 else float("inf"))),
             ("full-file session, tallybox / sqlite3", "%s / %s" % (ms(med["tb_session"]), ms(med["sq_session"])),
              "%.2fx (goal <= 0.5x)" % (med["tb_session"] / med["sq_session"])),
+            ("full-file session above the floor, tallybox / sqlite3",
+             "%s / %s" % (ms(med["tb_session"] - med["floor"]), ms(med["sq_session"] - med["floor"])),
+             "%.2fx" % ((med["tb_session"] - med["floor"]) / (med["sq_session"] - med["floor"]))),
             ("key echo in line input, tallybox", "%s, %d bytes" % (ms(med["tb_echo"]), med["tb_echo_bytes"]),
              "goal < 0.20 ms, <= 8 bytes"),
             ("key echo, sqlite3 (readline)", "%s, %d bytes" % (ms(med["sq_echo"]), med["sq_echo_bytes"]), ""),
@@ -605,6 +614,10 @@ def main():
         width = max(len(r[0]) for r in rows)
         for name, value, ratio in rows:
             print("%-*s  %-24s %s" % (width, name, value, ratio))
+        if args.steps:
+            print("\nsteps of the session (medians):")
+            for (name, _, keys), values in sorted(step_figures.items()):
+                print("  %s %-40r %s" % ("tallybox" if name == "tb" else "sqlite3 ", keys[:40], ms(statistics.median(values))))
         if args.syscalls:
             print(strace_summary(binary, folder))
     finally:
