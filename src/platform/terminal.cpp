@@ -255,6 +255,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     g_active = true;
     set_term(screen);
     frames_ = std::make_unique<FrameCapture>(::fileno(out_));
+    curses_holds_painted_ = true;  // both blank
 
     raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as characters
     noecho();
@@ -397,7 +398,8 @@ void Terminal::resized() {
         return;
     }
     wclear(stdscr);
-    curses_holds_painted_ = false;
+    painted_.clear();
+    curses_holds_painted_ = true;
     if (has_grid_)
         paint();
     else

@@ -72,7 +72,8 @@ private:
     bool too_small_ = false;
     bool has_grid_ = false;
     ScreenGrid last_;
-    // The grid whose lines curses' window holds, while it holds them.
+    // The grid whose lines curses' window holds, while it holds them (a
+    // blank one while the window is blank).
     ScreenGrid painted_;
     bool curses_holds_painted_ = false;
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
