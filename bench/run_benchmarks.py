@@ -300,6 +300,8 @@ class Run:
             try:
                 with open("/proc/%d/syscall" % pid) as f:
                     call = f.read().split()
+            except PermissionError:
+                sys.exit("cannot read /proc/%d/syscall: the kernel keeps it from this user" % pid)
             except OSError:
                 return False
             if not call or call[0] == "running" or int(call[0]) not in WAITING_CALLS:
