@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,11 +23,14 @@ constexpr int kExitNormal = 0;
 constexpr int kExitBreak = 130;
 constexpr int kExitFatal = 1;
 
-int exit_status(tallybox::RunEnd end) {
+// A run ended by a signal reports 128 and the signal's number, as a shell
+// does for a command the signal ended.
+int exit_status(tallybox::RunEnd end, const tallybox::Terminal& terminal) {
     switch (end) {
         case tallybox::RunEnd::Normal: return kExitNormal;
         case tallybox::RunEnd::Break: return kExitBreak;
         case tallybox::RunEnd::FatalError: return kExitFatal;
+        case tallybox::RunEnd::Signal: return 128 + terminal.ending_signal();
     }
     return kExitFatal;
 }
@@ -41,7 +45,7 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
     try {
         tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file());
         terminal.close(&console.grid());
-        return exit_status(end);
+        return exit_status(end, terminal);
     } catch (const tallybox::Failure& failure) {
         problem = std::string(tallybox::error_message(failure.code)) + " (" + failure.where.file_name() + ":" +
                   std::to_string(failure.where.line()) + ")";
@@ -56,7 +60,9 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto answered = tallybox::answer_command_line(std::span(argv + 1, argc - 1), std::cout, std::cerr))
+        return *answered;
     try {
         tallybox::Terminal terminal;
         if (auto too_small = terminal.size_problem()) {

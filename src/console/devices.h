@@ -72,6 +72,10 @@ public:
     virtual void write_file(const std::string& name, std::string_view bytes) = 0;
     // The names of the files whose extension is ext, in directory order.
     virtual std::vector<std::string> list_files(std::string_view ext) = 0;
+    // Creates a file of that name with the given bytes, all of them on the
+    // disk before it returns; false, touching nothing, when a file of that
+    // name already exists. A failure part-way leaves no file behind.
+    virtual bool create_file(const std::string& name, std::string_view bytes) = 0;
 };
 
 }  // namespace tallybox

@@ -14,6 +14,7 @@ std::string_view error_message(int code) {
         case error::FileNotFound: return "File not found";
         case error::DiskFull: return "Disk full";
         case error::InputPastEnd: return "Input past end";
+        case error::FileAlreadyExists: return "File already exists";
         case error::TooManyFiles: return "Too many files";
         case error::DeviceUnavailable: return "Device Unavailable";
         case error::PermissionDenied: return "Permission Denied";

@@ -4,17 +4,34 @@
 // around the risky step, and whatever no trap catches ends the program as a
 // fatal error at the top.
 
-#include <source_location>
+#include <cstdint>
 #include <string_view>
 
 namespace tallybox {
 
+// The source line of a statement, taken where current() is called (as a
+// default argument: where the caller's call stands). The compiler builtins
+// serve where not every supported compiler has std::source_location yet.
+class SourceLine {
+public:
+    static constexpr SourceLine current(const char* file = __builtin_FILE(),
+                                        std::uint_least32_t line = __builtin_LINE()) {
+        return SourceLine(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr std::uint_least32_t line() const { return line_; }
+
+private:
+    constexpr SourceLine(const char* file, std::uint_least32_t line) : file_(file), line_(line) {}
+    const char* file_;
+    std::uint_least32_t line_;
+};
+
 struct Failure {
     int code;
-    std::source_location where;
+    SourceLine where;
 
-    explicit Failure(int error_code, std::source_location loc = std::source_location::current())
-        : code(error_code), where(loc) {}
+    explicit Failure(int error_code, SourceLine loc = SourceLine::current()) : code(error_code), where(loc) {}
 };
 
 // The message a fatal error shows for an error code.
@@ -25,6 +42,12 @@ struct Break {};
 
 // Program end: END, menu choice 0, LOAD's abort. Unwinds to the top.
 struct ProgramEnd {};
+
+// A signal from outside (hang-up, termination, quit, interrupt) or the loss
+// of the terminal asks the program to end. It is noticed where the program
+// waits for a key and unwinds to the top like a fatal error, so that the
+// work in memory can still be written out there.
+struct EndingSignal {};
 
 namespace error {
 inline constexpr int IllegalFunctionCall = 5;
@@ -37,6 +60,7 @@ inline constexpr int BadFileNumber = 52;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DiskFull = 61;
 inline constexpr int InputPastEnd = 62;
+inline constexpr int FileAlreadyExists = 58;
 inline constexpr int TooManyFiles = 67;
 inline constexpr int DeviceUnavailable = 68;
 inline constexpr int PermissionDenied = 70;

@@ -125,7 +125,9 @@ std::string listing_name(std::string_view name) {
 
 void show_file_listing(Channel& screen, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        screen.write_raw(listing_name(name));
+        // A text item: a long name that does not fit the rest of the line
+        // starts the next one instead of being broken in two.
+        screen.text(listing_name(name), Sep::Join);
         if (screen.column() + 13 < screen.width())
             screen.write_raw(" ");
         else

@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::string_view kStopWord = "STOP";
 
-// A numeric field takes a value whose first character is one of
-// ",-./0123456789" (codes 44 to 57); the rest is not looked at.
-bool numeric_start(std::string_view value) { return !value.empty() && value.front() >= ',' && value.front() <= '9'; }
-
 // The value of field j, asked until it passes the entry tests; nothing at
 // the stop word. After a refusal the value is typed again at the start of
 // the next line, without the field prompt.
@@ -28,7 +24,7 @@ std::optional<std::string> read_value(Session& s, int j) {
         std::string value = s.keyboard().line_input("");
         if (value.empty()) value = " ";
         if (value == kStopWord) return std::nullopt;
-        if (s.store.numeric(j) && !numeric_start(value)) {
+        if (s.store.numeric(j) && !numeric_entry(value)) {
             s.console.beep();
             screen.text("** Enter NUMERIC information ONLY **");
             continue;
@@ -58,6 +54,8 @@ bool enter_record(Session& s, int n, std::string& record) {
 }
 
 }  // namespace
+
+bool numeric_entry(std::string_view value) { return !value.empty() && value.front() >= ',' && value.front() <= '9'; }
 
 void add_records(Session& s) {
     Store& store = s.store;

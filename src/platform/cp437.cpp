@@ -104,4 +104,50 @@ std::string to_utf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The character that starts at text[pos], moving pos past it; nothing for
+// a malformed, overlong or surrogate sequence.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(pos);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cont = byte(pos + static_cast<std::size_t>(k));
+        if ((cont & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (cont & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < kLeast[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    pos += static_cast<std::size_t>(extra) + 1;
+    return ch;
+}
+
+}  // namespace
+
+std::optional<std::string> from_utf8(std::string_view text, std::string* problem) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t start = pos;
+        std::optional<char32_t> ch = next_utf8(text, pos);
+        if (!ch) {
+            *problem = "invalid UTF-8 at byte " + std::to_string(start + 1);
+            return std::nullopt;
+        }
+        std::optional<unsigned char> byte = from_unicode(*ch);
+        if (!byte) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string code;
+            for (char32_t v = *ch; v != 0 || code.size() < 4; v >>= 4) code.insert(code.begin(), kHex[v & 0xF]);
+            *problem = "U+" + code + " " + std::string(text.substr(start, pos - start)) + " is not in code page 437";
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
 }  // namespace tallybox::cp437

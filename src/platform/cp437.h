@@ -28,4 +28,9 @@ void append_utf8(std::string& out, char32_t ch);
 // The bytes as the screen shows them, encoded in UTF-8.
 std::string to_utf8(std::string_view bytes);
 
+// UTF-8 text as bytes of the code page; nothing when the text is not valid
+// UTF-8 or holds a character the code page lacks, and then *problem says
+// which.
+std::optional<std::string> from_utf8(std::string_view text, std::string* problem);
+
 }  // namespace tallybox::cp437

@@ -81,6 +81,21 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Flushes a file's content to the disk; returns 0 or the errno of the failure.
+int fsync_all(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+// Makes a new entry in the folder of path reach the disk with the folder.
+void sync_folder_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
+}
+
 // The file a name stands for: the target of a symbolic link, so that
 // replacing a linked file keeps the link.
 std::string resolved(const std::string& path) {
@@ -112,6 +127,7 @@ std::string DiskFiles::read_file(const std::string& name) {
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError);
+    if (static_cast<std::size_t>(st.st_size) > kReadLimit) throw Failure(error::OutOfStringSpace);
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
@@ -122,16 +138,23 @@ std::string DiskFiles::read_file(const std::string& name) {
             throw Failure(error::PathFileAccessError);
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the limit too.
+        if (content.size() + static_cast<std::size_t>(n) > kReadLimit) throw Failure(error::OutOfStringSpace);
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return content;
 }
 
-void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
+void DiskFiles::write_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, true); }
+
+void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
+
+void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool replace) {
     check_name(name);
     std::string target = resolved(path_of(name));
     struct stat old;
     bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replace && (replacing || ::lstat(target.c_str(), &old) == 0)) throw Failure(error::FileAlreadyExists);
     if (replacing) {
         if (!S_ISREG(old.st_mode)) throw Failure(error::PathFileAccessError);
         // A file the user made read-only stays untouched, even though the
@@ -155,18 +178,19 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) {
     if (err == 0) err = write_all(file.get(), bytes);
     if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
     if (err == 0) err = fault(Step::Flush);
-    if (err == 0 && ::fsync(file.get()) != 0) err = errno;
+    if (err == 0) err = fsync_all(file.get());
     int close_err = file.reset();
     if (err == 0) err = close_err;
     if (err == 0) err = fault(Step::Rename);
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        throw Failure(error_for(err));
-    }
+    // A new file is linked in rather than renamed, so that a file made
+    // under the same name meanwhile is never replaced.
+    if (err == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && !replace && ::link(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0 || !replace) ::unlink(temp.c_str());
+    if (err == EEXIST) throw Failure(error::FileAlreadyExists);
+    if (err != 0) throw Failure(error_for(err));
     // The rename itself reaches the disk with the folder's entry.
-    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    sync_folder_of(target);
 }
 
 std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
@@ -188,6 +212,29 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
         if (regular) names.emplace_back(name);
     }
     return names;
+}
+
+bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
+    check_name(name);
+    std::string path = path_of(name);
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        throw Failure(error_for(errno));
+    }
+    Fd file(fd);
+    int err = write_all(file.get(), bytes);
+    if (err == 0) err = fsync_all(file.get());
+    int close_err = file.reset();
+    if (err == 0) err = close_err;
+    if (err != 0) {
+        ::unlink(path.c_str());
+        throw Failure(error_for(err));
+    }
+    sync_folder_of(path);
+    return true;
 }
 
 }  // namespace tallybox

@@ -20,15 +20,29 @@ public:
     // names that start with '/' are used as they are.
     explicit DiskFiles(std::string folder = ".", StepFault fault = {});
 
+    // The largest file that is read: hundreds of times a full data file,
+    // so that a huge or endless file is refused instead of filling memory.
+    static constexpr std::size_t kReadLimit = 16 << 20;
+
+    // Out of string space for a file beyond the read limit.
     std::string read_file(const std::string& name) override;
     // Writes the new content beside the old file and renames it over the
     // old one, so that a failed write leaves the old content in place.
     void write_file(const std::string& name, std::string_view bytes) override;
+    // Like write_file, for a name under which nothing may stand yet: the
+    // file appears under it only once complete. Fails with File already
+    // exists, and never replaces a file made meanwhile.
+    void write_new_file(const std::string& name, std::string_view bytes);
     std::vector<std::string> list_files(std::string_view ext) override;
+    // Never follows or replaces anything that stands under the name, not
+    // even a dangling symbolic link.
+    bool create_file(const std::string& name, std::string_view bytes) override;
 
 private:
     // Where a name as the user typed it is on disk.
     std::string path_of(const std::string& name) const;
+
+    void put_file(const std::string& name, std::string_view bytes, bool replace);
 
     int fault(Step step) const { return fault_ ? fault_(step) : 0; }
 

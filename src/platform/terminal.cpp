@@ -6,18 +6,23 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
-#include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <vector>
 
+#include "console/failure.h"
 #include "platform/cp437.h"
+#include "platform/key_sequences.h"
+#include "platform/screen_switching.h"
 
 // Last: its capability macros have ordinary names.
 #include <term.h>
@@ -61,21 +66,6 @@ const CapabilityKey kCapabilityKeys[] = {
     {"kRIT5", KeyCode::CtrlRight},
 };
 
-// What common terminals send for keys their terminfo entries often leave
-// out; a sequence the entry already binds keeps its meaning.
-struct SequenceKey {
-    const char* sequence;
-    KeyCode code;
-};
-
-const SequenceKey kSequenceKeys[] = {
-    {"\033[1;5H", KeyCode::CtrlHome},   {"\033[1;5F", KeyCode::CtrlEnd},
-    {"\033[1;5D", KeyCode::CtrlLeft},   {"\033[1;5C", KeyCode::CtrlRight},
-    {"\033[7^", KeyCode::CtrlHome},     {"\033[8^", KeyCode::CtrlEnd},
-    {"\033Od", KeyCode::CtrlLeft},      {"\033Oc", KeyCode::CtrlRight},
-    {"\033[27;5;13~", KeyCode::CtrlEnter}, {"\033[13;5u", KeyCode::CtrlEnter},
-};
-
 // Typed characters that stand for one of the system's character keys.
 struct CharacterKey {
     wint_t typed;
@@ -86,37 +76,25 @@ const CharacterKey kCharacterKeys[] = {
     {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
 };
 
-// Signals from outside end the program at once, wherever it is: the
-// handler can rely on nothing but async-signal-safe calls, so it writes the
-// precomputed sequences that give the terminal back its normal screen,
-// puts back the saved terminal modes with tcsetattr and leaves with _exit.
-// A flag checked by the key loop would leave a busy program (a long sort)
-// deaf to SIGTERM and would still need this for a terminal that is gone.
-struct Emergency {
-    int in_fd = -1;
-    int out_fd = -1;
-    termios saved{};
-    bool have_saved = false;
-    char restore[512] = {};
-    std::size_t restore_length = 0;
-};
-
-Emergency g_emergency;
+// Signals from outside ask the program to end. The handler only records
+// the first of them and wakes the key wait through a pipe; the program
+// notices it there, where it is safe to unwind, and writes what it holds
+// before it gives the terminal back. A later signal is recorded and
+// ignored, so that it cannot cut short the writing of that work.
 const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction g_previous[std::size(kEndingSignals)];
 bool g_active = false;
+volatile sig_atomic_t g_ending_signal = 0;
+volatile sig_atomic_t g_wake_fd = -1;  // the pipe's write end
 
-// Gives the terminal back and ends the process with the signal's status.
 void on_ending_signal(int sig) {
-    const Emergency& e = g_emergency;
-    std::size_t done = 0;
-    while (done < e.restore_length) {
-        ssize_t n = ::write(e.out_fd, e.restore + done, e.restore_length - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    int saved_errno = errno;
+    if (g_ending_signal == 0) g_ending_signal = sig;
+    if (g_wake_fd >= 0) {
+        ssize_t ignored = ::write(g_wake_fd, "", 1);  // a full pipe wakes the wait already
+        (void)ignored;
     }
-    if (e.have_saved) ::tcsetattr(e.in_fd, TCSANOW, &e.saved);
-    ::_exit(128 + sig);
+    errno = saved_errno;
 }
 
 // Blocks the ending signals while the handler's data changes.
@@ -158,20 +136,40 @@ void append_unpadded(std::string& out, const char* s) {
     }
 }
 
-// What gives the terminal back its normal state, as curses' own ending
-// does: plain attributes, the cursor at the bottom left and visible, the
-// keypad in normal mode, the normal screen.
-void prepare_emergency_restore() {
-    std::string seq;
-    append_unpadded(seq, capability("sgr0"));
-    if (const char* cup = capability("cup")) append_unpadded(seq, tiparm(cup, LINES - 1, 0));
-    append_unpadded(seq, capability("cnorm"));
-    append_unpadded(seq, capability("rmkx"));
-    append_unpadded(seq, capability("rmcup"));
-    SignalsHeld held;
-    std::size_t n = std::min(seq.size(), sizeof g_emergency.restore);
-    std::memcpy(g_emergency.restore, seq.data(), n);
-    g_emergency.restore_length = n;
+// A key code above every code curses gave the description's extended
+// keys. Curses numbers them from KEY_MAX + 1 on but leaves gaps where it
+// bound no sequence (one the description gives twice, say), so the codes
+// the system adds start after the highest one bound; a code in a gap could
+// come back as a description key too.
+int first_unused_key_code() {
+    constexpr int kExtendedKeysAtMost = 1024;
+    int first = KEY_MAX + 1;
+    for (int code = KEY_MAX + 1; code <= KEY_MAX + kExtendedKeysAtMost; ++code)
+        if (has_key(code)) first = code + 1;
+    return first;
+}
+
+// Puts what was typed before curses took over back in front of its input,
+// in order. Curses does not decode what is put back, so a key's sequence
+// goes back as the key code it is bound to.
+void put_back(std::string_view typed) {
+    std::vector<int> codes;
+    while (!typed.empty()) {
+        std::size_t length = 1;
+        int code = static_cast<unsigned char>(typed.front());
+        for (std::size_t n = 2; typed.front() == '\033' && n <= typed.size(); ++n) {
+            int bound = key_defined(std::string(typed.substr(0, n)).c_str());
+            if (bound > 0) {
+                length = n;
+                code = bound;
+                break;
+            }
+        }
+        codes.push_back(code);
+        typed.remove_prefix(length);
+    }
+    // Curses hands back the last one put back first.
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c) ungetch(*c);
 }
 
 // Sets LC_CTYPE from the environment and tells whether the terminal can be
@@ -204,6 +202,23 @@ bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kC
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
+// How long the terminal may take to say where its cursor is; one that has
+// not answered by then (a slow line) is taken at its description's word.
+constexpr std::chrono::milliseconds kAnswerPatience{500};
+
+// Whether the terminal of the current description shows the program on a
+// screen of its own, and what the user typed meanwhile.
+SwitchingProbe screen_switching(int in_fd, int out_fd) {
+    const char* leave = capability("rmcup");
+    if (leave == nullptr) return {ScreenSwitching::Stays, {}};
+    std::string enter_bytes, leave_bytes;
+    append_unpadded(enter_bytes, capability("smcup"));
+    append_unpadded(leave_bytes, leave);
+    SwitchingProbe probe = probe_screen_switching(in_fd, out_fd, enter_bytes, leave_bytes, kAnswerPatience);
+    if (probe.switching == ScreenSwitching::Unknown) probe.switching = ScreenSwitching::Switches;
+    return probe;
+}
+
 }  // namespace
 
 Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
@@ -215,12 +230,10 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     int lookup = 0;
     if (setupterm(term, out_fd, &lookup) != OK)
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
+    SwitchingProbe switching = screen_switching(in_fd, out_fd);
     del_curterm(cur_term);
 
     utf8_ = choose_character_set();
-    g_emergency.have_saved = ::tcgetattr(in_fd, &g_emergency.saved) == 0;
-    g_emergency.in_fd = in_fd;
-    g_emergency.out_fd = out_fd;
 
     int in_copy = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     int out_copy = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -264,8 +277,9 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
+    wtimeout(stdscr, 0);  // the key wait itself watches for signals too
     frames_->before_next_frame([] { curs_set(1); });
-    alternate_screen_ = capability("rmcup") != nullptr;
+    alternate_screen_ = switching.switching == ScreenSwitching::Switches;
 
     for (int b = 0; b < 256; ++b) {
         wchar_t shown = L'?';
@@ -278,23 +292,37 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
 
     for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
-    int private_code = KEY_MAX + 1;
-    for (const CapabilityKey& k : kCapabilityKeys) {
-        const char* seq = capability(k.capability);
-        if (seq == nullptr) continue;
-        int code = key_defined(seq);
-        if (code == 0 && define_key(seq, private_code) == OK) code = private_code++;
-        if (code > 0) keys_.emplace(code, Key::special(k.code));
-    }
-    for (const SequenceKey& k : kSequenceKeys) {
-        if (key_defined(k.sequence) != 0) continue;
-        if (define_key(k.sequence, private_code) == OK) keys_.emplace(private_code++, Key::special(k.code));
-    }
+    // A sequence the description binds to a key the system knows, or one
+    // that would clash with a longer or shorter one it binds, keeps the
+    // description's meaning. One it binds to a key the system has no use
+    // for takes the meaning given here: rxvt's Ctrl+Shift+Left is what
+    // xterm sends for Left.
+    int private_code = first_unused_key_code();
+    auto understand = [&](const char* sequence, Key key) {
+        int code = key_defined(sequence);
+        if (code == 0 && define_key(sequence, private_code) == OK) code = private_code++;
+        if (code > 0) keys_.emplace(code, key);
+    };
+    for (const CapabilityKey& k : kCapabilityKeys)
+        if (const char* sequence = capability(k.capability)) understand(sequence, Key::special(k.code));
+    for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
+
+    put_back(switching.typed);
 
     too_small_ = too_small_now();
-    prepare_emergency_restore();
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close();
+        throw TerminalError("cannot watch for signals");
+    }
+    wake_in_ = wake[0];
+    g_wake_fd = wake[1];
+    g_ending_signal = 0;
+    // Restarted system calls: a signal never makes a write of the
+    // program's files fail half-way; only the key wait's poll returns.
     struct sigaction action{};
     action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &g_previous[i]);
@@ -310,7 +338,14 @@ std::optional<std::string> Terminal::size_problem() const {
 void Terminal::close(const ScreenGrid* last_screen) {
     if (screen_ == nullptr) return;
     endwin();
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    if (wake_in_ >= 0) {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+        ::close(g_wake_fd);
+        g_wake_fd = -1;
+        ::close(wake_in_);
+        wake_in_ = -1;
+    }
     delscreen(as_screen(screen_));
     screen_ = nullptr;
     frames_.reset();
@@ -391,7 +426,6 @@ void Terminal::refresh() {
 }
 
 void Terminal::resized() {
-    prepare_emergency_restore();
     too_small_ = too_small_now();
     if (too_small_) {
         paint_too_small();
@@ -414,43 +448,72 @@ void Terminal::beep() {
 // A terminal cannot play the two tones; the bell says the same.
 void Terminal::warning() { beep(); }
 
-bool Terminal::skip_unknown_sequence() {
+Terminal::Skipped Terminal::skip_unknown_sequence() {
     // Curses hands back Escape with the rest of a sequence it does not know
     // already waiting; a lone Escape has nothing behind it yet.
-    wtimeout(stdscr, 0);
     wint_t next;
     int got = wget_wch(stdscr, &next);
     bool sequence = got == OK && (next == '[' || next == 'O');
     if (got == OK && !sequence) unget_wch(static_cast<wchar_t>(next));
     if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    Skipped skipped = sequence ? Skipped::UnknownKey : Skipped::Nothing;
     if (sequence) {
         // Parameters and intermediates up to the final byte of the sequence.
+        // Digits and ';' ended by 'R' are the terminal's answer to the
+        // start-up question where its cursor is, come after it was given up.
         bool csi = next == '[';
+        bool position = csi;
         for (int i = 0; i < 32; ++i) {
             if (wget_wch(stdscr, &next) != OK) break;
-            if (!csi || (next >= 0x40 && next <= 0x7E)) break;
+            if (!csi || (next >= 0x40 && next <= 0x7E)) {
+                if (position && next == 'R') skipped = Skipped::Report;
+                break;
+            }
+            position = position && ((next >= '0' && next <= '9') || next == ';');
         }
     }
-    wtimeout(stdscr, -1);
-    return sequence;
+    return skipped;
 }
 
 void Terminal::input_lost() {
-    close();
-    static const char message[] = "tallybox: the terminal has gone away\n";
-    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
-    (void)ignored;
-    ::_exit(128 + SIGHUP);
+    {
+        SignalsHeld held;
+        if (g_ending_signal == 0) g_ending_signal = SIGHUP;
+    }
+    throw EndingSignal{};
+}
+
+int Terminal::ending_signal() const { return g_ending_signal; }
+
+void Terminal::wait_for_input() {
+    int in_fd = ::fileno(in_);
+    pollfd watched[] = {{in_fd, POLLIN, 0}, {wake_in_, POLLIN, 0}};
+    if (::poll(watched, std::size(watched), -1) < 0) {
+        if (errno != EINTR) input_lost();
+        return;  // a signal came: a resize, say
+    }
+    if (watched[1].revents != 0) {
+        char drained[64];
+        while (::read(wake_in_, drained, sizeof drained) > 0) {
+        }
+    }
+    // Readable with nothing to read is the end of input.
+    int waiting = 0;
+    short keyboard = watched[0].revents;
+    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
+        ((keyboard & POLLIN) != 0 && ::ioctl(in_fd, FIONREAD, &waiting) == 0 && waiting == 0))
+        input_lost();
 }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
-    int failures = 0;
     for (;;) {
+        if (g_ending_signal != 0) throw EndingSignal{};
+        int pending = 0;
+        ::ioctl(::fileno(in_), FIONREAD, &pending);
         wint_t wch = 0;
-        errno = 0;
         int got;
         if (utf8_) {
             got = wget_wch(stdscr, &wch);
@@ -460,10 +523,15 @@ Key Terminal::next_key() {
             wch = static_cast<wint_t>(c);
         }
         if (got == ERR) {
-            if (errno != EINTR && ++failures > 3) input_lost();
+            // Bytes that came and made no key were no character at all
+            // (or part of one): curses has dropped them, and they are
+            // refused like a character outside the system's set.
+            if (pending > 0)
+                warning();
+            else
+                wait_for_input();  // nothing has come yet
             continue;
         }
-        failures = 0;
 
         if (got == KEY_CODE_YES && wch == KEY_RESIZE) {
             resized();
@@ -474,7 +542,9 @@ Key Terminal::next_key() {
             auto it = keys_.find(static_cast<int>(wch));
             if (it != keys_.end()) key = it->second;
         } else if (wch == kEscape) {
-            if (!skip_unknown_sequence()) key = Key::character(kEscape);
+            Skipped skipped = skip_unknown_sequence();
+            if (skipped == Skipped::Report) continue;
+            if (skipped == Skipped::Nothing) key = Key::character(kEscape);
         } else {
             std::optional<unsigned char> byte;
             for (const CharacterKey& k : kCharacterKeys)

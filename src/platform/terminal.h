@@ -41,9 +41,15 @@ public:
     // program showed last stays readable above the shell's prompt.
     void close(const ScreenGrid* last_screen = nullptr);
 
+    // The signal that asked the program to end (SIGHUP as well when the
+    // terminal was lost), or 0.
+    int ending_signal() const;
+
     void show(const ScreenGrid& grid) override;
     void beep() override;
     void warning() override;
+    // Throws EndingSignal once a signal has asked the program to end, or
+    // when the terminal is gone.
     Key next_key() override;
 
 private:
@@ -56,10 +62,15 @@ private:
     // Follows a change of the terminal's size.
     void resized();
     // After Escape: swallows the rest of a key sequence curses does not
-    // know; true when there was one.
-    bool skip_unknown_sequence();
-    // Ends the program when the terminal is gone (end of input).
+    // know, and tells what it was.
+    enum class Skipped { Nothing, UnknownKey, Report };
+    Skipped skip_unknown_sequence();
+    // Ends the program as a hang-up does when the terminal is gone (end of
+    // input).
     [[noreturn]] void input_lost();
+    // Waits until the keyboard or a signal wakes the program; a terminal
+    // that has hung up ends the run as a hang-up does.
+    void wait_for_input();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
@@ -67,6 +78,7 @@ private:
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
     std::unique_ptr<FrameCapture> frames_;
+    int wake_in_ = -1;        // read end of the pipe the signal handler writes to
     bool utf8_ = false;
     bool alternate_screen_ = false;
     bool too_small_ = false;

@@ -68,7 +68,9 @@ private:
     // would: the scan stops with a line naming the record, and no total.
     void report_overflow(int i) {
         Channel& screen = s_.screen();
-        screen.blank_line();  // ends the line of record headers
+        // Ends an open line of record headers; the line stands alone, with no
+        // empty line before it when none is open.
+        if (screen.column() > 0) screen.end_line();
         screen.text("Overflow IN RECORD", Sep::Join);
         screen.number(static_cast<std::int16_t>(i));
     }

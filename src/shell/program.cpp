@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "console/failure.h"
@@ -8,16 +10,34 @@
 #include "shell/start_up.h"
 #include "shell/structure_definition.h"
 #include "storage/load.h"
+#include "storage/rescue.h"
 
 namespace tallybox {
 
 namespace {
 
+// The line that tells where unsaved work went, if there was any.
+using RescueNote = std::optional<std::string>;
+
+// Writes unsaved work to a rescue file. Nothing here touches the terminal,
+// which may be gone after a hang-up.
+RescueNote rescue(Session& s) { return rescue_unsaved_work(s.store, s.console.files()); }
+
+// The rescue line on a line of its own.
+void show_rescue_note(Session& s, const RescueNote& note) {
+    if (!note) return;
+    Channel& screen = s.screen();
+    if (screen.column() != 0) screen.end_line();
+    screen.text(*note);
+}
+
 // The fatal error: the message of the error code and the line that raised
-// it, on a line of its own, then an empty line.
-void show_fatal_error(Session& s, const Failure& failure) {
+// it, on a line of its own, then an empty line; the rescue line, if any,
+// just above the message.
+void show_fatal_error(Session& s, const Failure& failure, const RescueNote& note) {
     Channel& screen = s.screen();
     screen.end_line();
+    show_rescue_note(s, note);
     screen.text(std::string(error_message(failure.code)) + " in line " + std::to_string(failure.where.line()));
     screen.blank_line();
 }
@@ -44,18 +64,29 @@ RunEnd run_session(Session& s) {
     try {
         run(s);
     } catch (const ProgramEnd&) {
+        // END and menu choice 0 end at once: what was not saved is given up.
         end = RunEnd::Normal;
     } catch (const Break&) {
+        show_rescue_note(s, rescue(s));
         s.screen().text("*Break*");
         end = RunEnd::Break;
+    } catch (const EndingSignal&) {
+        show_rescue_note(s, rescue(s));
+        end = RunEnd::Signal;
     } catch (const Failure& failure) {
-        show_fatal_error(s, failure);
+        show_fatal_error(s, failure, rescue(s));
         end = RunEnd::FatalError;
+    } catch (const std::exception&) {
+        // Whatever else goes wrong, the work in memory is written out
+        // before the failure goes on to the caller.
+        show_rescue_note(s, rescue(s));
+        throw;
     }
     try {
         s.console.end_print_job();
     } catch (const Failure& failure) {
-        show_fatal_error(s, failure);
+        // The rescue, if the run needed one, has been written already.
+        show_fatal_error(s, failure, std::nullopt);
         end = RunEnd::FatalError;
     }
     s.console.show();

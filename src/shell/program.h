@@ -9,11 +9,13 @@ class Console;
 struct Session;
 
 // How the run ended, for the process's exit status.
-enum class RunEnd { Normal, Break, FatalError };
+enum class RunEnd { Normal, Break, FatalError, Signal };
 
 // Runs the program on the given console until program end. Every way out
-// (END, menu choice 0, Ctrl+C, a fatal error) returns here; the screen grid
-// then holds what the user saw last. HELP falls back on installed_help_file.
+// (END, menu choice 0, Ctrl+C, a fatal error, a signal) returns here; the
+// screen grid then holds what the user saw last. Every way but END and
+// menu choice 0 first writes unsaved work to a rescue file. HELP falls back
+// on installed_help_file.
 RunEnd run_program(Console& console, std::string installed_help_file = {});
 
 // The same on a session made by the caller, which can look at it afterwards.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -12,11 +13,12 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Line 1 is read back as two unquoted items, which end at a comma and lose
-// their outer blanks; a name or title that would not survive that is
-// written between double quotes, which the reader takes whole.
+// Line 1 is read back as two unquoted items, which end at a comma or a
+// carriage return and lose their outer blanks; a name or title that would
+// not survive that (a loaded title may hold a line end) is written between
+// double quotes, which the reader takes whole.
 std::string line_one_item(std::string_view text, bool keep_blanks) {
-    bool needs_quotes = text.find(',') != std::string_view::npos;
+    bool needs_quotes = text.find_first_of(",\r") != std::string_view::npos;
     if (keep_blanks && !text.empty()) needs_quotes = needs_quotes || text.front() == ' ' || text.back() == ' ';
     return needs_quotes ? quoted(text) : std::string(text);
 }
@@ -52,8 +54,6 @@ std::string data_file_bytes(const Store& store, std::string_view stored_name) {
 
 namespace {
 
-constexpr int kMaxFieldNameWidth = 255;
-
 std::string out_of_range(std::string_view what, int value, int low, int high) {
     return "** NOT A DATA FILE: " + std::string(what) + " " + std::to_string(value) + " IS NOT IN " +
            std::to_string(low) + " TO " + std::to_string(high) + " **";
@@ -83,6 +83,18 @@ bool take_definitions(Store& s, std::string_view line) {
     return line.empty();
 }
 
+// The next quoted line, or nothing at the end of the file. Blanks that
+// stand alone after the last line end hold no item: the file ends there.
+std::optional<std::string> next_line_item(TextFileReader& file) {
+    if (file.at_end()) return std::nullopt;
+    try {
+        return file.read_text();
+    } catch (const Failure& failure) {
+        if (failure.code != error::InputPastEnd) throw;
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 DataFileReading read_data_file(std::string bytes) {
@@ -103,22 +115,29 @@ DataFileReading read_data_file(std::string bytes) {
     r.header_read = true;
     if (r.problem = header_problem(s); !r.problem.empty()) return r;
 
-    if (file.at_end()) {
+    std::optional<std::string> definitions = next_line_item(file);
+    if (!definitions) {
         r.problem = "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **";
         return r;
     }
-    s.records[0] = file.read_text();
+    s.records[0] = std::move(*definitions);
     if (!take_definitions(s, s.records[0])) {
         r.problem = "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **";
         return r;
     }
 
     int found = 0;
-    for (; !file.at_end(); ++found) {
-        std::string record = file.read_text();
+    for (std::optional<std::string> line; (line = next_line_item(file)); ++found) {
+        std::string& record = *line;
         if (record.size() > kMaxRecordLength) {
             r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " IS LONGER THAN " +
                         std::to_string(kMaxRecordLength) + " CHARACTERS **";
+            return r;
+        }
+        // A double quote comes only from a line that has lost its opening
+        // one; SAVE could not write such a record back, so it is damage.
+        if (record.find('"') != std::string::npos) {
+            r.problem = "** NOT A DATA FILE: RECORD " + std::to_string(found + 1) + " HOLDS A DOUBLE QUOTE **";
             return r;
         }
         if (found < kRecordLimit) s.records[static_cast<std::size_t>(found + 1)] = std::move(record);

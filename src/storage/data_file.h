@@ -16,6 +16,9 @@ namespace tallybox {
 // that holds no ".".
 inline constexpr std::string_view kDataExtension = "TBX";
 
+// The widest field name a data file may declare.
+inline constexpr int kMaxFieldNameWidth = 255;
+
 // The typed name with ".TBX" appended when it holds no "." anywhere.
 std::string data_file_name(std::string typed);
 inline bool extension_assumed(std::string_view typed) { return typed.find('.') == std::string_view::npos; }

@@ -99,6 +99,14 @@ TEST(FileListing, SixNamesToALineInTwelveColumns) {
     EXPECT_EQ(c.col(), 0);
 }
 
+TEST(FileListing, ALongNameThatDoesNotFitStartsTheNextLine) {
+    TestConsole c;
+    const std::string name = std::string(16, 'L') + ".TBX";
+    show_file_listing(c.console.screen(), {name, name, name, name});
+    EXPECT_EQ(c.line(1), name + " " + name + " " + name);
+    EXPECT_EQ(c.line(2), name);
+}
+
 TEST(FileName, ANamePartIsNeededAndMayNotBeHidden) {
     for (const char* name : {"FRIENDS.TBX", "A", "B:DATA.TBX", "sub/x.tbx", "A..TBX"})
         EXPECT_TRUE(has_name_part(name)) << name;

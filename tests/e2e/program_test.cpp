@@ -1,91 +1,22 @@
 // The real program in a real terminal: start-up screen, program end, Ctrl+C,
-// a terminal of the wrong size, and the terminal given back in every case.
+// signals from outside and the rescue file of unsaved work, a terminal of
+// the wrong size, and the terminal given back in every case.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <thread>
 
-#include "tmux_session.h"
+#include "program_fixture.h"
 
 namespace tallybox::e2e {
 namespace {
-
-constexpr const char* kTitle = "* Tallybox-Quick Database *";
-constexpr const char* kSelection = "ENTER SELECTION:";
-constexpr const char* kExitMark = "tallybox-exit=";
-
-class ProgramTest : public ::testing::Test {
-protected:
-    ProgramTest(int columns = 80, int rows = 25)
-        : tmux(::testing::UnitTest::GetInstance()->current_test_info()->name(), columns, rows) {}
-    void SetUp() override { ASSERT_TRUE(tmux.started()) << "tmux could not start"; }
-
-    // Starts the program from the shell, which reports its exit status.
-    void start() {
-        ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
-        tmux.type(shell_quoted(TALLYBOX_BINARY) + "; echo " + kExitMark + "$?", true);
-    }
-
-    void expect_start_up_screen() {
-        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-            return !lines.empty() && TmuxSession::line_index(lines, kSelection) >= 0 &&
-                   lines[0].find(kTitle) != std::string::npos;
-        })) << tmux.screen_text();
-        std::vector<std::string> lines = tmux.screen();
-        EXPECT_EQ(lines[0].find(kTitle), 14u) << "the title stands in column 15:\n" << tmux.screen_text();
-        int prompt = TmuxSession::line_index(lines, kSelection);
-        EXPECT_EQ(lines[prompt], kSelection) << "the prompt has its own line";
-        EXPECT_EQ(tmux.cursor(), std::make_pair(17, prompt)) << "the cursor waits behind \"ENTER SELECTION: \"";
-    }
-
-    // The line of the shell's report of the program's exit status, or -1
-    // (the typed command line has the mark too, but not at its start).
-    static int exit_line(const std::vector<std::string>& lines) {
-        return TmuxSession::line_starting(lines, kExitMark);
-    }
-
-    // Waits for the program to end; the line of the shell's exit report.
-    int wait_for_exit() {
-        EXPECT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) { return exit_line(lines) >= 0; }))
-            << tmux.screen_text();
-        return exit_line(tmux.screen());
-    }
-
-    std::string exit_status() {
-        std::vector<std::string> lines = tmux.screen();
-        int at = exit_line(lines);
-        return at < 0 ? "" : lines[at].substr(std::string(kExitMark).size());
-    }
-
-    // The shell's prompt is back on a line below the given one.
-    void expect_prompt_below(int line) {
-        EXPECT_TRUE(tmux.wait_for([line](const std::vector<std::string>& lines) {
-            for (int i = line + 1; i < static_cast<int>(lines.size()); ++i)
-                if (lines[i].rfind(TmuxSession::kPrompt, 0) == 0) return true;
-            return false;
-        })) << tmux.screen_text();
-    }
-
-    // The terminal is back in its normal modes: lines are edited and echoed.
-    void expect_terminal_restored() {
-        tmux.type("clear; stty -a", true);
-        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-            return TmuxSession::line_index(lines, "icanon") >= 0 && TmuxSession::line_index(lines, "echoe") >= 0;
-        })) << tmux.screen_text();
-        std::istringstream words(tmux.screen_text());
-        std::vector<std::string> modes{std::istream_iterator<std::string>(words), {}};
-        for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) {
-            EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << tmux.screen_text();
-            EXPECT_EQ(std::find(modes.begin(), modes.end(), std::string("-") + mode), modes.end()) << mode;
-        }
-    }
-
-    TmuxSession tmux;
-};
 
 TEST_F(ProgramTest, ChoiceZeroEndsTheProgramAndLeavesItsLastScreenAboveThePrompt) {
     start();
@@ -136,14 +67,85 @@ TEST_F(ProgramTest, FunctionKeyChoosesAndCtrlCBreaksOff) {
 TEST_F(ProgramTest, TerminationFromOutsideGivesTheTerminalBack) {
     start();
     expect_start_up_screen();
-    pid_t program = tmux.shell_child();
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
-    int reported = wait_for_exit();
+    int reported = terminate();
     EXPECT_EQ(exit_status(), "143");
     expect_prompt_below(reported);
-    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), kTitle), -1) << "the shell's own screen is back";
+    std::vector<std::string> lines = tmux.screen();
+    int title = TmuxSession::line_index(lines, kTitle);
+    EXPECT_GE(title, 0) << "the last screen stays readable:\n" << tmux.screen_text();
+    EXPECT_LT(title, reported);
+    EXPECT_EQ(TmuxSession::line_index(lines, "UNSAVED"), -1) << tmux.screen_text();
+    EXPECT_FALSE(std::filesystem::exists(tmux.folder() + "/RESCUE.TBX")) << "nothing was unsaved";
     expect_terminal_restored();
+}
+
+// The data file of the one record that one_record_added() types.
+const std::string kRescued =
+    "RESCUE.TBX,MY FRIENDS\r\n"
+    " 1  2  10 \r\n"
+    "\"NAME      ,A~AGE       ,N~\"\r\n"
+    "\"SMITH~42~\"\r\n"
+    "\x1a";
+
+class RescueTest : public ProgramTest {
+protected:
+    // A new file with one record that no SAVE has written, at the command prompt.
+    void one_record_added() {
+        start();
+        expect_start_up_screen();
+        tmux.type("1");
+        ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
+        tmux.type("MY FRIENDS", true);
+        tmux.type("NAME,A", true);
+        tmux.type("AGE,N", true);
+        tmux.press("F10");
+        ASSERT_TRUE(tmux.wait_for_line("(COMMAND):")) << tmux.screen_text();
+        tmux.type("ADD", true);
+        ASSERT_TRUE(tmux.wait_for_line("NAME      ,A:")) << tmux.screen_text();
+        tmux.type("SMITH", true);
+        tmux.type("42", true);
+        tmux.press("F10");
+        ASSERT_TRUE(tmux.wait_for_line("RECORDS ADDED")) << tmux.screen_text();
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "RECORDS ADDED");
+        })) << tmux.screen_text();
+    }
+    std::string rescue_path(const std::string& name = "RESCUE.TBX") const { return tmux.folder() + "/" + name; }
+};
+
+TEST_F(RescueTest, TerminationWritesTheUnsavedRecordsToARescueFile) {
+    one_record_added();
+    int reported = terminate();
+    EXPECT_EQ(exit_status(), "143");
+    std::vector<std::string> lines = tmux.screen();
+    int note = TmuxSession::line_index(lines, "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
+    ASSERT_GE(note, 0) << tmux.screen_text();
+    EXPECT_EQ(lines[note], "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
+    EXPECT_LT(note, reported);
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
+    expect_terminal_restored();
+}
+
+TEST_F(RescueTest, ASecondRescueFileStandsBesideTheFirst) {
+    { std::ofstream(rescue_path()) << "an earlier rescue"; }
+    one_record_added();
+    tmux.press("C-c");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "130");
+    EXPECT_GE(TmuxSession::line_index(tmux.screen(), "UNSAVED RECORDS WRITTEN TO RESCUE1.TBX"), 0) << tmux.screen_text();
+    EXPECT_EQ(content_of(rescue_path()), "an earlier rescue");
+    std::string second = kRescued;
+    second.replace(0, 10, "RESCUE1.TBX");
+    EXPECT_EQ(content_of(rescue_path("RESCUE1.TBX")), second);
+}
+
+TEST_F(RescueTest, AHangUpStillWritesTheRescueFile) {
+    one_record_added();
+    tmux.tmux({"kill-server"});  // the terminal is gone with the pane
+    auto deadline = std::chrono::steady_clock::now() + TmuxSession::kPatience;
+    while (content_of(rescue_path()) != kRescued && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
 }
 
 TEST_F(ProgramTest, ShrinkingTheTerminalShowsANoticeUntilItIsBigEnoughAgain) {
@@ -215,6 +217,31 @@ TEST_F(ProgramTest, SavedRecordsComeBackInTheNextRun) {
         << tmux.screen_text();
     tmux.type("END", true);
     wait_for_exit();
+}
+
+// A resize in the middle of a typed line, down below the size and back,
+// repaints the screen as it was; the line goes on from where it stood.
+TEST_F(ProgramTest, ResizingInTheMiddleOfALineLosesNothingTyped) {
+    start();
+    expect_start_up_screen();
+    tmux.type("1");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
+    tmux.type("MY FR");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FR")) << tmux.screen_text();
+    std::vector<std::string> before = tmux.screen();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "79", "-y", "25"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small")) << tmux.screen_text();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "100", "-y", "30"});
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FR")) << tmux.screen_text();
+    std::vector<std::string> after = tmux.screen();
+    after.resize(before.size());
+    EXPECT_EQ(after, before) << "the whole screen is back:\n" << tmux.screen_text();
+    EXPECT_EQ(tmux.cursor().first, 26) << "the cursor stands behind what was typed";
+    tmux.type("IENDS");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE? MY FRIENDS")) << tmux.screen_text();
+    tmux.press("C-c");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "130");
 }
 
 class SmallTerminalTest : public ProgramTest {

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,8 @@ public:
     }
 
     bool started() const { return started_; }
+    // The folder the shell starts in: the program's current directory.
+    const std::string& folder() const { return folder_; }
     std::string printer_file() const { return folder_ + "/printer.out"; }
     // A file of the folder the shell and the program run in.
     std::string file(const std::string& name) const { return folder_ + "/" + name; }
@@ -113,6 +117,17 @@ public:
     }
     // Presses a key by its tmux name (Enter, F1, C-c).
     void press(const std::string& key) const { tmux({"send-keys", "-t", "main", key}); }
+    // Sends bytes to the program exactly as given, in one go, the way a
+    // terminal sends the sequence of a key.
+    void send_bytes(std::string_view bytes) const {
+        std::vector<std::string> args{"send-keys", "-t", "main", "-H"};
+        for (unsigned char b : bytes) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", b);
+            args.emplace_back(hex);
+        }
+        tmux(args);
+    }
 
     // The pane's lines as shown, without trailing blanks.
     std::vector<std::string> screen() const {

@@ -50,6 +50,34 @@ TEST(Cp437, ScreenTextInUtf8ShowsByteZeroAsBlank) {
     EXPECT_EQ(to_utf8("\xFF"), "\u00A0");
 }
 
+TEST(Cp437, Utf8TextBecomesBytesOrSaysWhatItCannotTake) {
+    std::string problem;
+    std::string every_byte;
+    for (int b = 1; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
+    EXPECT_EQ(from_utf8(to_utf8(every_byte), &problem), every_byte) << problem;
+    EXPECT_EQ(from_utf8("", &problem), "");
+
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const Case refused[] = {
+        {"PRICE \u20AC5", "U+20AC \u20AC is not in code page 437"},
+        {"\U0001F600", "U+1F600 \U0001F600 is not in code page 437"},
+        {"AB\xC3", "invalid UTF-8 at byte 3"},            // cut short
+        {"\xC3(", "invalid UTF-8 at byte 1"},             // no continuation byte
+        {"\xC0\xAF", "invalid UTF-8 at byte 1"},          // overlong "/"
+        {"\xED\xA0\x80", "invalid UTF-8 at byte 1"},      // a surrogate
+        {"\xF4\x90\x80\x80", "invalid UTF-8 at byte 1"},  // beyond U+10FFFF
+        {"\xFF", "invalid UTF-8 at byte 1"},
+    };
+    for (const Case& c : refused) {
+        problem.clear();
+        EXPECT_EQ(from_utf8(c.text, &problem), std::nullopt) << c.text;
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
 // Each glyph takes exactly one terminal column, or the grid would tear.
 TEST(Cp437, EveryGlyphIsOneColumnWide) {
     const char* old = std::setlocale(LC_CTYPE, nullptr);

@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,11 +48,34 @@ TEST_F(DiskFilesTest, WrittenBytesReadBackExactlyAndReplaceTheOldContent) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"DATA.TBX", "EMPTY.TBX"})) << "no temporary file is left";
 }
 
+TEST_F(DiskFilesTest, WritingANewFileNeverReplacesOne) {
+    files.write_new_file("NEW.TBX", "first");
+    EXPECT_EQ(dir.get("NEW.TBX"), "first");
+    EXPECT_EQ(code_of([&] { files.write_new_file("NEW.TBX", "second"); }), error::FileAlreadyExists);
+    EXPECT_EQ(dir.get("NEW.TBX"), "first");
+    ASSERT_EQ(::symlink("NOWHERE.TBX", dir.file("LINK.TBX").c_str()), 0);
+    EXPECT_EQ(code_of([&] { files.write_new_file("LINK.TBX", "x"); }), error::FileAlreadyExists)
+        << "a dangling link is a name taken too";
+    EXPECT_FALSE(dir.exists("NOWHERE.TBX"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"LINK.TBX", "NEW.TBX"})) << "no temporary file is left";
+}
+
 TEST_F(DiskFilesTest, LargeFileReadsWhole) {
     std::string big(300000, 'x');
     for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
     files.write_file("BIG.TBX", big);
     EXPECT_EQ(files.read_file("BIG.TBX"), big);
+}
+
+TEST_F(DiskFilesTest, FileBeyondTheReadLimitIsRefusedUnread) {
+    // Sparse, so that the huge file costs no disk; reading it would cost memory.
+    for (std::size_t size : {DiskFiles::kReadLimit + 1, std::size_t{1} << 33}) {
+        dir.put("HUGE.TBX", "");
+        std::filesystem::resize_file(dir.file("HUGE.TBX"), size);
+        EXPECT_EQ(code_of([&] { files.read_file("HUGE.TBX"); }), error::OutOfStringSpace) << size;
+    }
+    std::filesystem::resize_file(dir.file("HUGE.TBX"), DiskFiles::kReadLimit);
+    EXPECT_EQ(files.read_file("HUGE.TBX").size(), DiskFiles::kReadLimit) << "the limit itself is read";
 }
 
 TEST_F(DiskFilesTest, RelativeNamesAreInsideTheFolderAndNamesKeepTheirCase) {
@@ -161,6 +187,51 @@ TEST(DiskFiles, AFailedStepLeavesTheOldFileAndNoTemporaryFile) {
         ASSERT_EQ(::stat(dir.file("DATA.TBX").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
+}
+
+TEST_F(DiskFilesTest, CreatingANewFileNeverTouchesWhatStandsUnderTheName) {
+    dir.put("FILE.TBX", "old");
+    std::filesystem::create_directory(dir.path() / "FOLDER.TBX");
+    std::filesystem::create_symlink("FILE.TBX", dir.path() / "LINK.TBX");
+    std::filesystem::create_symlink("NOWHERE.TBX", dir.path() / "DANGLING.TBX");
+    for (const char* name : {"FILE.TBX", "FOLDER.TBX", "LINK.TBX", "DANGLING.TBX"})
+        EXPECT_FALSE(files.create_file(name, "new")) << name;
+    EXPECT_EQ(dir.get("FILE.TBX"), "old");
+    EXPECT_FALSE(dir.exists("NOWHERE.TBX")) << "a dangling link is not followed";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "FOLDER.TBX"));
+
+    const std::string bytes("A\0B\r\n\x1a", 6);
+    EXPECT_TRUE(files.create_file("NEW.TBX", bytes));
+    EXPECT_EQ(dir.get("NEW.TBX"), bytes);
+    EXPECT_FALSE(files.create_file("NEW.TBX", "again"));
+    EXPECT_EQ(dir.get("NEW.TBX"), bytes);
+}
+
+TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directory(dir.path() / "closed");
+    ::chmod((dir.path() / "closed").c_str(), 0555);
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { files.create_file("closed/NEW.TBX", "x"); }); }),
+              error::PermissionDenied);
+    EXPECT_EQ(code_of([&] { files.create_file("NOSUCH/NEW.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { files.create_file(".TBX", "x"); }), error::BadFileNumber);
+
+    // A write cut short (here by a file-size limit, as a full disk would)
+    // takes the half-written file away again.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(code_of([&] { files.create_file("BIG.TBX", std::string(100, 'x')); }));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(dir.exists("BIG.TBX"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"closed"});
 }
 
 TEST(DiskFiles, MissingFolderCannotBeListed) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console/failure.h"
@@ -59,6 +60,42 @@ TEST_F(PrinterTest, NothingIsOpenedOrRunWhenNothingIsPrinted) {
     }
     EXPECT_FALSE(dir.exists("printer.out"));
     EXPECT_FALSE(dir.exists("ran"));
+}
+
+// A line printer's characters are code page 437 bytes, the system's own:
+// a device gets them unchanged, and a CUPS queue, which expects UTF-8, gets
+// them through iconv.
+const std::string kCp437Page("CAF\x90 \xB0\xC4\xDB 1\xAB\r\n\x0C");
+const std::string kUtf8Page("CAF\u00c9 \u2591\u2500\u2588 1\u00bd\r\n\x0C");
+
+TEST_F(PrinterTest, DeviceGetsCodePage437Bytes) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string device = ::ptsname(master);
+    int line = ::open(device.c_str(), O_RDWR | O_NOCTTY);  // a printer port passes bytes as they are
+    ASSERT_GE(line, 0);
+    termios raw{};
+    ::tcgetattr(line, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(line, TCSANOW, &raw);
+    {
+        Printer printer(device);
+        print_job(printer, kCp437Page);
+    }
+    std::string got(64, '\0');
+    ssize_t n = ::read(master, got.data(), got.size());
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(got, kCp437Page);
+    ::close(line);
+    ::close(master);
+}
+
+TEST_F(PrinterTest, CupsQueueThroughIconvGetsUtf8) {
+    Printer printer("|iconv -f CP437 -t UTF-8 | cat > '" + out + "'");
+    print_job(printer, kCp437Page);
+    EXPECT_EQ(dir.get("printer.out"), kUtf8Page);
 }
 
 TEST_F(PrinterTest, CommandTargetGetsEachCommandAsOneJob) {

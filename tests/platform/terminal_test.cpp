@@ -8,17 +8,29 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include "console/failure.h"
 
 namespace tallybox {
 namespace {
 
+// How the terminal on the other side of a Pty treats the switch to the
+// alternate screen ("ESC [ ? 1049 h" and "l"), which saves the cursor and
+// puts it back where the screens really switch.
+enum class Screens { Switch, Stay, SayNothing };
+
 // A pseudo terminal of a given size: the terminal side for the Terminal,
 // the other side for typing and for collecting what the Terminal wrote.
+// The other side answers the question for the cursor position as a
+// terminal does, following the cursor moves it is sent.
 class Pty {
 public:
-    Pty(int columns, int rows) {
+    Pty(int columns, int rows, Screens screens = Screens::Switch, int cursor_row = 10) : screens_(screens) {
+        cursor_ = saved_ = {cursor_row, 1};
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
         slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
@@ -30,7 +42,10 @@ public:
         reader_ = std::thread([this] {
             char buffer[4096];
             ssize_t n;
-            while ((n = ::read(master_, buffer, sizeof buffer)) > 0) written_.append(buffer, static_cast<std::size_t>(n));
+            while ((n = ::read(master_, buffer, sizeof buffer)) > 0) {
+                written_.append(buffer, static_cast<std::size_t>(n));
+                follow(written_);
+            }
         });
     }
     Pty(const Pty&) = delete;
@@ -60,6 +75,43 @@ public:
     }
 
 private:
+    // Acts on the control sequences written since last time; one cut off
+    // at the end waits for its rest.
+    void follow(const std::string& out) {
+        while (followed_ < out.size()) {
+            std::size_t start = out.find("\033[", followed_);
+            if (start == std::string::npos) {
+                followed_ = out.size();
+                return;
+            }
+            std::size_t end = start + 2;
+            while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+            if (end >= out.size()) {
+                followed_ = start;
+                return;
+            }
+            act(out.substr(start + 2, end - start - 2), out[end]);
+            followed_ = end + 1;
+        }
+    }
+    void act(const std::string& parameters, char final_byte) {
+        bool switching = screens_ == Screens::Switch;
+        if (final_byte == 'H') {
+            int row = 1, column = 1;
+            std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
+            cursor_ = {row, column};
+        } else if (parameters == "?1049" && final_byte == 'h' && switching) {
+            saved_ = cursor_;
+        } else if (parameters == "?1049" && final_byte == 'l' && switching) {
+            cursor_ = saved_;
+        } else if (parameters == "6" && final_byte == 'n' && screens_ != Screens::SayNothing) {
+            type("\033[" + std::to_string(cursor_.first) + ";" + std::to_string(cursor_.second) + "R");
+        }
+    }
+
+    Screens screens_;
+    std::pair<int, int> cursor_, saved_;  // line and column, from 1
+    std::size_t followed_ = 0;
     int master_ = -1;
     int slave_ = -1;
     std::thread reader_;
@@ -119,6 +171,65 @@ TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
     terminal.close();
 }
 
+// What each kind of terminal sends for the keys the system knows, as the
+// terminals themselves send them (xterm's cursor keys in both its modes).
+struct Sent {
+    const char* terminal;
+    const char* bytes;
+    Key key;
+};
+
+constexpr Key special(KeyCode code) { return Key::special(code); }
+
+const Sent kSentByTerminals[] = {
+    {"xterm", "\033OP", Key::function(1)},          {"xterm", "\033OQ", Key::function(2)},
+    {"xterm", "\033OR", Key::function(3)},          {"xterm", "\033OS", Key::function(4)},
+    {"xterm", "\033[15~", Key::function(5)},        {"xterm", "\033[17~", Key::function(6)},
+    {"xterm", "\033[18~", Key::function(7)},        {"xterm", "\033[19~", Key::function(8)},
+    {"xterm", "\033[20~", Key::function(9)},        {"xterm", "\033[21~", Key::function(10)},
+    {"xterm", "\033[A", special(KeyCode::Up)},      {"xterm", "\033OA", special(KeyCode::Up)},
+    {"xterm", "\033[B", special(KeyCode::Down)},    {"xterm", "\033OB", special(KeyCode::Down)},
+    {"xterm", "\033[C", special(KeyCode::Right)},   {"xterm", "\033OC", special(KeyCode::Right)},
+    {"xterm", "\033[D", special(KeyCode::Left)},    {"xterm", "\033OD", special(KeyCode::Left)},
+    {"xterm", "\033[H", special(KeyCode::Home)},    {"xterm", "\033OH", special(KeyCode::Home)},
+    {"xterm", "\033[F", special(KeyCode::End)},     {"xterm", "\033OF", special(KeyCode::End)},
+    {"xterm", "\033[2~", special(KeyCode::Insert)}, {"xterm", "\033[3~", special(KeyCode::Delete)},
+    {"xterm", "\033[1;5H", special(KeyCode::CtrlHome)},  {"xterm", "\033[1;5F", special(KeyCode::CtrlEnd)},
+    {"xterm", "\033[1;5D", special(KeyCode::CtrlLeft)},  {"xterm", "\033[1;5C", special(KeyCode::CtrlRight)},
+    {"xterm", "\033OM", Key::character(kEnter)},
+    {"linux", "\033[[A", Key::function(1)},         {"linux", "\033[[B", Key::function(2)},
+    {"linux", "\033[[C", Key::function(3)},         {"linux", "\033[[D", Key::function(4)},
+    {"linux", "\033[[E", Key::function(5)},         {"linux", "\033[21~", Key::function(10)},
+    {"linux", "\033[1~", special(KeyCode::Home)},   {"linux", "\033[4~", special(KeyCode::End)},
+    {"linux", "\033[A", special(KeyCode::Up)},      {"linux", "\033[D", special(KeyCode::Left)},
+    {"rxvt", "\033[11~", Key::function(1)},         {"rxvt", "\033[12~", Key::function(2)},
+    {"rxvt", "\033[13~", Key::function(3)},         {"rxvt", "\033[14~", Key::function(4)},
+    {"rxvt", "\033[7~", special(KeyCode::Home)},    {"rxvt", "\033[8~", special(KeyCode::End)},
+    {"rxvt", "\033[7^", special(KeyCode::CtrlHome)},     {"rxvt", "\033[8^", special(KeyCode::CtrlEnd)},
+    {"rxvt", "\033Od", special(KeyCode::CtrlLeft)},      {"rxvt", "\033Oc", special(KeyCode::CtrlRight)},
+    {"screen", "\033[1~", special(KeyCode::Home)},  {"screen", "\033[4~", special(KeyCode::End)},
+    {"screen", "\033OP", Key::function(1)},         {"screen", "\033[1;5D", special(KeyCode::CtrlLeft)},
+};
+
+// Whatever TERM names, the keys of every common terminal come through: the
+// description's own sequences and the others side by side.
+TEST(Terminal, EveryCommonTerminalsKeysAreDecodedWhateverTermNames) {
+    for (const char* term : {"xterm-256color", "vt220", "vt100", "linux", "rxvt-unicode", "rxvt", "screen-256color",
+                             "tmux-256color"}) {
+        Pty pty(80, 25);
+        Terminal terminal(pty.terminal(), pty.terminal(), term);
+        for (const Sent& sent : kSentByTerminals) {
+            pty.type(sent.bytes);
+            pty.type("#");
+            Key key = terminal.next_key();
+            std::string shown = std::string("\\e") + (sent.bytes + 1);
+            EXPECT_EQ(key, sent.key) << sent.terminal << " " << shown << " under TERM=" << term;
+            EXPECT_EQ(terminal.next_key(), Key::character('#')) << "after " << shown << " under TERM=" << term;
+        }
+        terminal.close();
+    }
+}
+
 TEST(Terminal, LoneEscapeIsTheEscapeKey) {
     Pty pty(80, 25);
     Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
@@ -149,6 +260,94 @@ TEST(Terminal, TypedCharactersBecomeTheirBytesAndOthersAreRefusedWithTheBell) {
     const std::string& out = refused.finish();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2) << "one bell for each refused character";
     EXPECT_GT(before, 0u);
+}
+
+// Bytes that make no character are refused with the warning, and the keys
+// typed after them still arrive: they are no lost terminal. Only a terminal
+// that has really gone ends the run (as a hang-up, so that the work is
+// written out).
+TEST(Terminal, UndecodableBytesAreRefusedAndTheKeyboardGoesOn) {
+    Pty pty(80, 25);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        if (!terminal.utf8()) ::_exit(4);
+        char byte;
+        if (::write(ready[1], "", 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(1);
+        Key key = terminal.next_key();
+        terminal.close();
+        ::_exit(key == Key::character('z') ? 0 : 3);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    pty.type("\xff\xfe\xc3");  // waiting when the key wait begins
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(::write(go[1], "", 1), 1);
+    for (int burst = 0; burst < 5; ++burst) {  // each wakes the wait on its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.type("\xff");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pty.type("z");
+    ::close(ready[0]);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "no UTF-8 locale on this machine";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the key after the bytes arrives";
+    const std::string& out = pty.finish();
+    // One for each lot of bytes that reached the program on its own.
+    long warnings = std::count(out.begin(), out.end(), '\a');
+    EXPECT_GE(warnings, 1);
+    EXPECT_LE(warnings, 6);
+}
+
+TEST(Terminal, ALostTerminalEndsTheRunAsAHangUp) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ::ioctl(slave, TIOCSWINSZ, &size);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        ::close(master);
+        Terminal terminal(slave, slave, kTerm);
+        if (::write(ready[1], "", 1) != 1) ::_exit(1);
+        try {
+            terminal.next_key();
+        } catch (const EndingSignal&) {
+            terminal.close();
+            ::_exit(128 + terminal.ending_signal());
+        }
+        ::_exit(2);
+    }
+    ::close(slave);
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(master);  // the terminal hangs up
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 TEST(Terminal, ModesAreRawWhileRunningAndRestoredAfter) {
@@ -242,29 +441,86 @@ TEST(Terminal, LastScreenIsWrittenDownToTheCursorLine) {
     EXPECT_EQ(out.substr(out.size() - 15), "PROGRAM ENDED\n\n") << "an empty line, then the prompt on line 5";
 }
 
-TEST(Terminal, WithoutAnAlternateScreenNothingIsWrittenAgain) {
-    Pty pty(80, 25);
-    Terminal terminal(pty.terminal(), pty.terminal(), "vt100");
-    ScreenGrid grid = last_screen();
-    terminal.close(&grid);
-    EXPECT_EQ(pty.finish().find("PROGRAM ENDED"), std::string::npos);
+// The last screen appears once: written out again only where the terminal
+// really showed the program on its alternate screen, wherever the shell's
+// cursor stood; a terminal that does not answer is taken at its
+// description's word.
+TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
+    struct Case {
+        const char* term;
+        Screens screens;
+        int cursor_row;
+        bool written;
+    } cases[] = {
+        {kTerm, Screens::Switch, 10, true},      {kTerm, Screens::Switch, 1, true},
+        {kTerm, Screens::Switch, 25, true},      {kTerm, Screens::Stay, 10, false},
+        {kTerm, Screens::Stay, 1, false},        {kTerm, Screens::Stay, 2, false},
+        {kTerm, Screens::Stay, 25, false},       {kTerm, Screens::SayNothing, 10, true},
+        {"xterm-256color", Screens::Stay, 25, false}, {"screen", Screens::Stay, 25, false},
+        {"vt100", Screens::Switch, 10, false},   {"linux", Screens::Switch, 10, false},
+    };
+    for (const Case& c : cases) {
+        Pty pty(80, 25, c.screens, c.cursor_row);
+        Terminal terminal(pty.terminal(), pty.terminal(), c.term);
+        ScreenGrid grid = last_screen();
+        terminal.show(grid);
+        terminal.close(&grid);
+        const std::string& out = pty.finish();
+        std::size_t shown = out.find("PROGRAM ENDED");
+        std::size_t again = shown == std::string::npos ? shown : out.find("PROGRAM ENDED", shown + 1);
+        EXPECT_NE(shown, std::string::npos);
+        EXPECT_EQ(again != std::string::npos, c.written)
+            << c.term << " " << static_cast<int>(c.screens) << " from line " << c.cursor_row;
+    }
 }
 
-TEST(Terminal, EndingSignalRestoresTheTerminalAndExits) {
+// What the user types while the terminal is asked comes through in order,
+// and an answer that comes too late is not taken for a key.
+TEST(Terminal, KeysTypedDuringTheQuestionAreKeptAndLateAnswersIgnored) {
+    Pty pty(80, 25, Screens::SayNothing);
+    pty.type("1\033OPx");
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    EXPECT_EQ(terminal.next_key(), Key::character('1'));
+    EXPECT_EQ(terminal.next_key(), Key::function(1));
+    EXPECT_EQ(terminal.next_key(), Key::character('x'));
+    pty.type("\033[12;1R#");
+    EXPECT_EQ(terminal.next_key(), Key::character('#'));
+}
+
+// A signal from outside wakes the key wait at once and ends the run there,
+// where the program can still write out its work; a second signal does not
+// cut that short, and the terminal is given back afterwards.
+TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         Pty pty(80, 25);
         termios before = pty.modes();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::alarm(5);  // a wait the signal cannot wake ends by SIGALRM
             Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-            ::kill(::getpid(), sig);
-            ::_exit(0);
+            if (::write(ready[1], "", 1) != 1) ::_exit(1);
+            try {
+                terminal.next_key();
+            } catch (const EndingSignal&) {
+                ::kill(::getpid(), SIGTERM);
+                terminal.close();
+                ::_exit(128 + terminal.ending_signal());
+            }
+            ::_exit(2);
         }
+        ::close(ready[1]);
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the wait
+        ASSERT_EQ(::kill(child, sig), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " ended the process by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << "the first signal is the one reported";
         termios after = pty.modes();
         EXPECT_EQ(after.c_lflag, before.c_lflag) << "signal " << sig;
         EXPECT_EQ(after.c_iflag, before.c_iflag) << "signal " << sig;

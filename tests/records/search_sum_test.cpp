@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"( 1 )( 2 )", "SUM OF COST      ,N =  .6666666666666666"}},
         Totalling{{"1E16", "1"}, {"( 1 )( 2 )", "SUM OF COST      ,N =  1D+16"}},
         // Beyond the number range: one line, and the command prompt again.
-        Totalling{{"1E39", "1"}, {"", "Overflow IN RECORD 1"}},
+        Totalling{{"1E39", "1"}, {"Overflow IN RECORD 1"}},
         Totalling{{"1E38", "1E38", "1"}, {"( 1 )", "Overflow IN RECORD 2"}}));
 
 TEST(Sum, AValueBeyondTheNumberRangeStopsTheCommandNotTheProgram) {
@@ -224,6 +224,17 @@ TEST(Sum, AValueBeyondTheNumberRangeStopsTheCommandNotTheProgram) {
     EXPECT_FALSE(s.ended());
     EXPECT_EQ(s.screen_lines(4, 5), lines({"( 3 )", "COST      ,N: 7"})) << s.screen_dump();
     EXPECT_EQ(s.store().records[2], "1E39~");
+}
+
+TEST(Sum, OnThePrinterAValueBeyondTheNumberRangeEndsTheSumWithOneLine) {
+    auto s = ScriptedSession::new_file("T", {"COST,N"});
+    s.add({{"5"}, {"1E39"}, {"7"}});
+    s.type("SUM\r1\rN\r1\rY\r\r");
+    // The headers have ended their lines already: nothing stands between them and the line.
+    EXPECT_EQ(s.screen_lines(11, 14),
+              lines({"Enter EXPRESSION to be compared", "( 1 )", "Overflow IN RECORD 2", "(COMMAND):"}))
+        << s.screen_dump();
+    EXPECT_EQ(s.printer_bytes(), "\r\n( 1 )\r\nCOST      : 5\r\n");
 }
 
 TEST(SearchAndSum, OnAFileWithoutFieldsSaySoAndReturn) {

@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineOne{"S.TBX", "TRAILING ", "S.TBX,\"TRAILING \""},
                       LineOne{"A,B.TBX", "T", "\"A,B.TBX\",T"},
                       LineOne{"S.TBX", "", "S.TBX,"},
-                      LineOne{"S.TBX", "IT'S \"OK\"", "S.TBX,IT'S \"OK\""}));
+                      LineOne{"S.TBX", "IT'S \"OK\"", "S.TBX,IT'S \"OK\""},
+                      // A quoted title of a loaded file may hold a line end (found by fuzzing).
+                      LineOne{"S.TBX", "TWO\r\nLINES", "S.TBX,\"TWO"}));
 
 // Every well-formed store comes back from its own bytes as it was written.
 struct RoundTrip {
@@ -136,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"a title with blanks inside", with(friends_store(), [](Store& s) { s.file_title = "A  B C"; })},
         RoundTrip{"a title with a comma", with(friends_store(), [](Store& s) { s.file_title = "SALES, 1987"; })},
         RoundTrip{"a title with outer blanks", with(friends_store(), [](Store& s) { s.file_title = "  PADDED  "; })},
+        RoundTrip{"a title with a line end", with(friends_store(), [](Store& s) { s.file_title = "TWO\r\nLINES"; })},
         RoundTrip{"301 records", with(friends_store(), [](Store& s) {
                       s.record_count = kRecordLimit;
                       for (int i = 1; i <= kRecordLimit; ++i)
@@ -154,6 +157,42 @@ TEST(DataFileReading, IgnoresWhatFollowsTheEndOfFileMark) {
     EXPECT_EQ(r.problem, "");
     EXPECT_EQ(r.store.record_count, 2);
 }
+
+// Blanks after the last line end (found by fuzzing) made the item read fail
+// and LOAD end the program; they are no record.
+TEST(DataFileReading, BlanksAfterTheLastLineAreNoRecord) {
+    std::string friends = data_file_bytes(friends_store(), "FRIENDS.TBX");
+    friends.pop_back();  // the end-of-file mark
+    DataFileReading r = read_data_file(friends + "   ");
+    EXPECT_EQ(r.problem, "");
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(r.store.record_count, 2);
+    EXPECT_EQ(read_data_file("F.TBX,T\r\n 0  1  10 \r\n  \x1a").problem,
+              "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **");
+}
+
+// Damaged files that LOAD refuses rather than take in, because SAVE could
+// not write their store back: a record line that has lost its opening
+// quote brings its closing one in as data (found by fuzzing).
+struct Damaged {
+    const char* what;
+    const char* bytes;
+    const char* problem;
+};
+
+class DataFileDamage : public ::testing::TestWithParam<Damaged> {};
+
+TEST_P(DataFileDamage, IsRefusedWithAReason) {
+    DataFileReading r = read_data_file(GetParam().bytes);
+    EXPECT_EQ(r.problem, GetParam().problem) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileDamage,
+    ::testing::Values(
+        Damaged{"a record line without its opening quote",
+                "F.TBX,T\r\n 2  1  10 \r\n\"NAME      ,A~\"\r\nSMITH~\"\r\n\"JONES~\"\r\n\x1a",
+                "** NOT A DATA FILE: RECORD 1 HOLDS A DOUBLE QUOTE **"}));
 
 }  // namespace
 }  // namespace tallybox

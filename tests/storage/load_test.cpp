@@ -192,6 +192,20 @@ TEST(Load, MendsAHeaderCountThatDiffersFromTheRecordLines) {
     }
 }
 
+TEST(Load, BlanksAfterTheLastLineEndHoldNoRecord) {
+    auto s = ScriptedSession().file("F.TBX", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n   \x1a");
+    s.key(F2).type("F\r");
+    EXPECT_EQ(s.screen_line(9), "Displaying free MEMORY allocations:") << s.screen_dump();
+    EXPECT_EQ(s.store().record_count, 1);
+    EXPECT_EQ(s.store().records[1], "X~");
+
+    auto t = ScriptedSession().file("F.TBX", "F.TBX,T\r\n 0  1  10 \r\n   ");
+    t.key(F2).type("F\r");
+    EXPECT_EQ(t.screen_lines(8, 10), lines({"F.TBX         T", "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **",
+                                            "(R)-retry OR (A)-abort?"}))
+        << t.screen_dump();
+}
+
 TEST(Load, KeepsTheFirst301RecordLinesAndSaysHowManyWereLeftOut) {
     std::string bytes = "F.TBX,T\r\n 305  1  10 \r\n\"A         ,A~\"\r\n";
     for (int i = 1; i <= 305; ++i) bytes += "\"R" + std::to_string(i) + "~\"\r\n";

@@ -30,11 +30,16 @@ class ScriptKeys : public KeySource {
 public:
     explicit ScriptKeys(std::vector<Key> keys) : keys_(keys.begin(), keys.end()) {}
     Key next_key() override {
+        if (keys_.empty() && then_signal) throw EndingSignal{};
         if (keys_.empty()) throw KeysExhausted{};
         Key key = keys_.front();
         keys_.pop_front();
         return key;
     }
+
+    // A signal from outside, rather than the end of the test, follows the
+    // last key.
+    bool then_signal = false;
 
 private:
     std::deque<Key> keys_;
@@ -79,8 +84,15 @@ public:
         files[name] = std::string(bytes);
     }
     std::vector<std::string> list_files(std::string_view ext) override;
+    bool create_file(const std::string& name, std::string_view bytes) override {
+        if (files.contains(name)) return false;
+        if (create_fails_with) throw Failure(create_fails_with);
+        files[name] = std::string(bytes);
+        return true;
+    }
     std::map<std::string, std::string> files;
     int write_fails_with = 0;  // an error code for every write to raise
+    int create_fails_with = 0;  // an error code for every create_file to raise
 };
 
 }  // namespace tallybox::testing

@@ -1,0 +1,48 @@
+#include "tool/arguments.h"
+
+namespace tallybox::tool {
+
+std::optional<std::string> Arguments::value(std::string_view option) const {
+    auto it = values.find(option);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Arguments> parse_arguments(const std::vector<std::string>& words,
+                                         const std::set<std::string, std::less<>>& valued,
+                                         const std::set<std::string, std::less<>>& flags, std::string* problem) {
+    Arguments a;
+    bool options_over = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        // A lone "-" is a file name by custom, and so is every word after "--".
+        if (options_over || word.size() < 2 || word.front() != '-') {
+            a.files.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_over = true;
+            continue;
+        }
+        std::size_t equals = word.find('=');
+        std::string name = word.substr(0, equals);
+        if (flags.contains(name) && equals == std::string::npos) {
+            a.flags.insert(name);
+        } else if (valued.contains(name)) {
+            if (equals != std::string::npos) {
+                a.values[name] = word.substr(equals + 1);
+            } else if (i + 1 < words.size()) {
+                a.values[name] = words[++i];
+            } else {
+                *problem = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+        } else {
+            *problem = "unknown option " + word;
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+}  // namespace tallybox::tool

@@ -1,0 +1,31 @@
+#pragma once
+// Comma-separated values by RFC 4180: fields that hold a comma, a double
+// quote or a line end stand between double quotes, with each double quote
+// inside doubled.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tallybox::tool {
+
+// The field as it stands in a CSV line.
+std::string csv_field(std::string_view text);
+
+struct CsvRow {
+    int line = 0;  // where the row begins, counted from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvProblem {
+    int line = 0;
+    std::string message;
+};
+
+// The rows of a CSV text. Lines may end in CR LF or in LF alone; a UTF-8
+// byte order mark at the start is passed over; the line end after the last
+// row is optional.
+std::variant<std::vector<CsvRow>, CsvProblem> parse_csv(std::string_view text);
+
+}  // namespace tallybox::tool

@@ -1,0 +1,118 @@
+#include "tool/export.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "storage/data_file.h"
+#include "tool/arguments.h"
+#include "tool/csv.h"
+#include "tool/export_sqlite.h"
+
+namespace tallybox::tool {
+
+const char kExportHelp[] =
+    "Usage: tbxtool export FILE [--format csv|tsv|json]\n"
+    "       tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
+    "Writes the records of the data file FILE to standard output as CSV (the\n"
+    "default), TSV or JSON, or into the new SQLite database OUT.db, which replaces\n"
+    "an existing file only with --force. Text is converted to UTF-8.\n";
+
+namespace {
+
+// One line per row: the header row of names, then the records.
+template <class Field>
+std::string rows_text(const Table& table, char separator, std::string_view line_end, Field field) {
+    std::string text;
+    auto add_row = [&](auto count, auto cell) {
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j > 0) text += separator;
+            text += field(cell(j));
+        }
+        text += line_end;
+    };
+    add_row(table.columns.size(), [&](std::size_t j) -> const std::string& { return table.columns[j].name; });
+    for (const auto& row : table.rows)
+        add_row(row.size(), [&](std::size_t j) -> const std::string& { return row[j].text; });
+    return text;
+}
+
+std::string json_string(std::string_view text) {
+    std::string s = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            s += escaped;
+        } else {
+            s += c;
+        }
+    }
+    return s + "\"";
+}
+
+std::string json_number(double value) {
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, end);
+}
+
+}  // namespace
+
+std::string csv_text(const Table& table) { return rows_text(table, ',', "\r\n", csv_field); }
+
+// Values never hold a tab or a line end: bytes below 32 become the code
+// page's graphic characters on the way to UTF-8.
+std::string tsv_text(const Table& table) {
+    return rows_text(table, '\t', "\n", [](const std::string& text) { return text; });
+}
+
+std::string json_text(const Table& table) {
+    const std::vector<std::string> keys = distinct_names(table.columns);
+    std::string text = "[";
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        text += i == 0 ? "\n  {" : ",\n  {";
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            const Cell& cell = table.rows[i][j];
+            text += (j == 0 ? "" : ", ") + json_string(keys[j]) + ": ";
+            text += cell.number ? json_number(*cell.number) : json_string(cell.text);
+        }
+        text += "}";
+    }
+    return text + (table.rows.empty() ? "]\n" : "\n]\n");
+}
+
+int run_export(const Words& words, Context& io) {
+    std::string problem;
+    std::optional<Arguments> args = parse_arguments(words, {"--format", "-o"}, {"--force", "--help"}, &problem);
+    if (args && args->has("--help")) {
+        io.out << kExportHelp;
+        return kDone;
+    }
+    const std::string format = args ? args->value("--format").value_or("csv") : "";
+    if (args && args->files.size() != 1) problem = "name exactly one data file";
+    else if (args && format != "csv" && format != "tsv" && format != "json" && format != "sqlite")
+        problem = "unknown format " + format;
+    else if (args && (format == "sqlite") != args->value("-o").has_value())
+        problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
+    if (!problem.empty()) return usage_error(io, "export", problem, kExportHelp);
+
+    const std::string& name = args->files.front();
+    std::optional<std::string> bytes = read_input(io, name);
+    if (!bytes) return kCannotRun;
+    DataFileReading reading = read_data_file(std::move(*bytes));
+    if (!reading.problem.empty()) {
+        io.err << name << ": " << reading.problem << "\n";
+        return kRefused;
+    }
+    for (const std::string& note : reading.notes) io.err << name << ": " << note << "\n";
+    Table table = table_of(std::move(reading.store), reading.stored_name);
+
+    if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);
+    io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
+    return kDone;
+}
+
+}  // namespace tallybox::tool

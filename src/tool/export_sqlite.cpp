@@ -1,0 +1,138 @@
+#include "tool/export_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+
+namespace tallybox::tool {
+
+namespace {
+
+// A name as a SQL identifier: between double quotes, each one inside
+// doubled, so that any text a data file holds names a table or column.
+std::string identifier(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+struct SqliteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Database {
+public:
+    Database() {
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK) fail();
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { sqlite3_close(db_); }
+
+    void execute(const std::string& sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    }
+
+    // Runs one statement with its values bound: each cell as a number when
+    // its column is numeric, as text otherwise.
+    class Statement {
+    public:
+        Statement(Database& db, const std::string& sql) : db_(db) {
+            if (sqlite3_prepare_v2(db.db_, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) db.fail();
+        }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        ~Statement() { sqlite3_finalize(stmt_); }
+
+        void bind(int n, const std::string& text) {
+            check(sqlite3_bind_text(stmt_, n, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        }
+        void bind(int n, double number) { check(sqlite3_bind_double(stmt_, n, number)); }
+        void run() {
+            if (sqlite3_step(stmt_) != SQLITE_DONE) db_.fail();
+            check(sqlite3_reset(stmt_));
+        }
+
+    private:
+        void check(int rc) {
+            if (rc != SQLITE_OK) db_.fail();
+        }
+        Database& db_;
+        sqlite3_stmt* stmt_ = nullptr;
+    };
+
+    // The database file's bytes.
+    std::string bytes() {
+        sqlite3_int64 size = 0;
+        std::unique_ptr<unsigned char, decltype(&sqlite3_free)> data(sqlite3_serialize(db_, "main", &size, 0),
+                                                                     &sqlite3_free);
+        if (!data) throw SqliteError("the database could not be serialised");
+        return std::string(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(size));
+    }
+
+private:
+    [[noreturn]] void fail() { throw SqliteError(db_ ? sqlite3_errmsg(db_) : "out of memory"); }
+    sqlite3* db_ = nullptr;
+};
+
+std::string database_bytes(const Table& table, const std::string& table_name) {
+    Database db;
+    db.execute("BEGIN");
+    const std::vector<std::string> names = distinct_names(table.columns);
+    std::string create = "CREATE TABLE " + identifier(table_name) + " (";
+    std::string insert = "INSERT INTO " + identifier(table_name) + " VALUES (";
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        create += (j ? ", " : "") + identifier(names[j]) + (table.columns[j].all_numbers ? " REAL" : " TEXT");
+        insert += j ? ", ?" : "?";
+    }
+    db.execute(create + ")");
+    Database::Statement rows(db, insert + ")");
+    for (const auto& row : table.rows) {
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            const int n = static_cast<int>(j) + 1;
+            if (table.columns[j].all_numbers)
+                rows.bind(n, *row[j].number);
+            else
+                rows.bind(n, row[j].text);
+        }
+        rows.run();
+    }
+
+    db.execute("CREATE TABLE " + identifier(kMetadataTable) + " (key TEXT PRIMARY KEY, value TEXT)");
+    Database::Statement meta(db, "INSERT INTO " + identifier(kMetadataTable) + " VALUES (?, ?)");
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"title", table.title},
+                                     {"stored_name", table.stored_name},
+                                     {"table", table_name}}) {
+        meta.bind(1, key);
+        meta.bind(2, value);
+        meta.run();
+    }
+    db.execute("COMMIT");
+    return db.bytes();
+}
+
+}  // namespace
+
+std::string table_name_for(const std::string& file_name) {
+    std::string base = file_name.substr(file_name.find_last_of('/') + 1);
+    return base.substr(0, base.rfind('.'));
+}
+
+int export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
+                  Context& io) {
+    std::string bytes;
+    try {
+        bytes = database_bytes(table, table_name);
+    } catch (const SqliteError& e) {
+        io.err << "tbxtool export: " << out_path << ": " << e.what() << "\n";
+        return kCannotRun;
+    }
+    return write_output(io, out_path, bytes, force);
+}
+
+}  // namespace tallybox::tool

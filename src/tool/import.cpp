@@ -1,0 +1,216 @@
+#include "tool/import.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "entry/add.h"
+#include "platform/cp437.h"
+#include "records/store.h"
+#include "storage/data_file.h"
+#include "tool/arguments.h"
+#include "tool/csv.h"
+
+namespace tallybox::tool {
+
+const char kImportHelp[] =
+    "Usage: tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "Builds a data file from a UTF-8 CSV file whose first row names the fields.\n"
+    "--types gives each field's type, A (the default) or N; --title the file\n"
+    "title (the name of NEW.TBX by default). Nothing is written when any value\n"
+    "cannot be held; an existing NEW.TBX is replaced only with --force.\n";
+
+namespace {
+
+// The width of field names in a file defined by the program itself; longer
+// names widen every definition rather than lose their end.
+constexpr int kUsualFieldNameWidth = 10;
+
+// Bytes that a line of a data file cannot carry: line ends, the
+// end-of-file mark and code 0, which reading drops.
+constexpr std::string_view kUnwritableBytes{"\r\n\x1a\0", 4};
+
+struct Refusals {
+    std::string file;
+    std::ostream& err;
+    bool any = false;
+
+    // Line 0 is the command line.
+    void add(int line, const std::string& message) {
+        if (line == 0)
+            err << "tbxtool import: " << message << "\n";
+        else
+            err << file << ":" << line << ": " << message << "\n";
+        any = true;
+    }
+};
+
+// The text in code page 437, or nothing after a refusal; what a value or a
+// name may not hold is refused too.
+std::optional<std::string> stored_text(std::string_view utf8, int line, const std::string& what, Refusals& refusals) {
+    std::string problem;
+    std::optional<std::string> bytes = cp437::from_utf8(utf8, &problem);
+    if (!bytes) {
+        refusals.add(line, what + ": " + problem);
+    } else if (bytes->find_first_of(kUnsaveableCharacters) != std::string::npos) {
+        refusals.add(line, what + " holds ~ or a double quote, which a data file cannot hold");
+        bytes.reset();
+    } else if (bytes->find_first_of(kUnwritableBytes) != std::string::npos) {
+        refusals.add(line, what + " holds a line end or a control character that a data file cannot hold");
+        bytes.reset();
+    }
+    return bytes;
+}
+
+std::optional<std::vector<char>> parse_types(const std::string& list, std::size_t columns, std::string* problem) {
+    std::vector<char> types;
+    for (std::size_t pos = 0; pos <= list.size();) {
+        std::size_t comma = std::min(list.find(',', pos), list.size());
+        std::string type = list.substr(pos, comma - pos);
+        if (type != "A" && type != "N") {
+            *problem = "--types takes A or N for each column, not \"" + type + "\"";
+            return std::nullopt;
+        }
+        types.push_back(type.front());
+        pos = comma + 1;
+    }
+    if (types.size() != columns) {
+        *problem = "--types names " + count_of(static_cast<long long>(types.size()), "type") + " for " +
+                   count_of(static_cast<long long>(columns), "column");
+        return std::nullopt;
+    }
+    return types;
+}
+
+// The field definitions of the header row, or false after refusals.
+bool define_fields(Store& store, const CsvRow& header, const std::vector<char>& types, Refusals& refusals) {
+    std::vector<std::string> names;
+    for (std::size_t j = 0; j < header.fields.size(); ++j) {
+        std::optional<std::string> name =
+            stored_text(header.fields[j], header.line, "field name " + std::to_string(j + 1), refusals);
+        if (name) names.push_back(*name);
+    }
+    if (refusals.any) return false;
+    int width = kUsualFieldNameWidth;
+    for (const std::string& name : names) width = std::max(width, static_cast<int>(name.size()));
+    if (width > kMaxFieldNameWidth) {
+        refusals.add(header.line, "a field name of " + std::to_string(width) + " characters, at most " +
+                                      std::to_string(kMaxFieldNameWidth) + " fit");
+        return false;
+    }
+    store.field_name_width = width;
+    store.field_count = static_cast<int>(names.size());
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        std::string definition = names[j];
+        definition.resize(static_cast<std::size_t>(width), ' ');
+        store.field_definitions[j + 1] = definition + "," + types[j];
+    }
+    return true;
+}
+
+void add_record(Store& store, const CsvRow& row, Refusals& refusals) {
+    if (row.fields.size() != static_cast<std::size_t>(store.field_count)) {
+        refusals.add(row.line, "the row holds " + count_of(static_cast<long long>(row.fields.size()), "value") +
+                                   ", the header row names " + count_of(store.field_count, "field"));
+        return;
+    }
+    std::string record;
+    bool fits = true, sound = true;
+    for (int j = 1; j <= store.field_count; ++j) {
+        const std::string what = "the value of field " + std::to_string(j);
+        std::optional<std::string> value = stored_text(row.fields[static_cast<std::size_t>(j - 1)], row.line, what, refusals);
+        if (!value) {
+            sound = false;
+            continue;
+        }
+        if (store.numeric(j) && !numeric_entry(*value)) {
+            refusals.add(row.line, what + " is not numeric: a numeric field takes a value that begins with one of "
+                                          ",-./0123456789");
+            sound = false;
+        }
+        fits = fits && append_value(record, *value);
+    }
+    if (sound && !fits)
+        refusals.add(row.line, "the record is longer than " + std::to_string(kMaxRecordLength) + " characters");
+    store.records[static_cast<std::size_t>(++store.record_count)] = std::move(record);
+}
+
+// The output name: with ".TBX" added when it holds no "." after its folder.
+std::string output_name(const std::string& typed) {
+    std::size_t slash = typed.find_last_of('/') + 1;
+    return typed.substr(0, slash) + data_file_name(typed.substr(slash));
+}
+
+// The data file's store, or nothing after refusals. Wrong --types are
+// wrong words rather than data, said in *usage_problem.
+std::optional<Store> import_store(std::string_view csv, const Arguments& args, const std::string& stored_name,
+                                  Refusals& refusals, std::string* usage_problem) {
+    auto parsed = parse_csv(csv);
+    if (auto* bad = std::get_if<CsvProblem>(&parsed)) {
+        refusals.add(bad->line, bad->message);
+        return std::nullopt;
+    }
+    const auto& rows = std::get<std::vector<CsvRow>>(parsed);
+    if (rows.empty()) {
+        refusals.add(1, "no header row naming the fields");
+        return std::nullopt;
+    }
+    const CsvRow& header = rows.front();
+    if (header.fields.size() > static_cast<std::size_t>(kMaxFields)) {
+        refusals.add(header.line, std::to_string(header.fields.size()) + " columns, a data file holds at most " +
+                                      std::to_string(kMaxFields) + " fields");
+        return std::nullopt;
+    }
+    std::vector<char> types(header.fields.size(), 'A');
+    if (auto list = args.value("--types")) {
+        auto given = parse_types(*list, header.fields.size(), usage_problem);
+        if (!given) return std::nullopt;
+        types = *given;
+    }
+
+    Store store;
+    std::string title = args.value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
+    if (auto bytes = stored_text(title, 0, "the title", refusals)) store.file_title = *bytes;
+    // As SAVE refuses it: a double quote in line 1 cuts the header short.
+    if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
+    if (!define_fields(store, header, types, refusals) || refusals.any) return std::nullopt;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (store.record_count == kRecordLimit) {
+            refusals.add(rows[i].line, "more than " + std::to_string(kRecordLimit) + " records");
+            break;
+        }
+        add_record(store, rows[i], refusals);
+    }
+    if (refusals.any) return std::nullopt;
+    return store;
+}
+
+}  // namespace
+
+int run_import(const Words& words, Context& io) {
+    std::string problem;
+    std::optional<Arguments> args =
+        parse_arguments(words, {"-o", "--title", "--types"}, {"--force", "--help"}, &problem);
+    if (args && args->has("--help")) {
+        io.out << kImportHelp;
+        return kDone;
+    }
+    if (args && args->files.size() != 1) problem = "name exactly one CSV file";
+    else if (args && !args->value("-o")) problem = "name the new data file with -o NEW.TBX";
+    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
+    const std::string& csv_name = args->files.front();
+    const std::string out = output_name(*args->value("-o"));
+    const std::string stored_name = out.substr(out.find_last_of('/') + 1);
+
+    std::optional<std::string> csv = read_input(io, csv_name);
+    if (!csv) return kCannotRun;
+    Refusals refusals{csv_name, io.err};
+    std::optional<Store> store = import_store(*csv, *args, stored_name, refusals, &problem);
+    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
+    if (!store) {
+        io.err << "tbxtool import: nothing written to " << out << "\n";
+        return kRefused;
+    }
+    return write_output(io, out, data_file_bytes(*store, stored_name), args->has("--force"));
+}
+
+}  // namespace tallybox::tool

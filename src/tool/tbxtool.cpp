@@ -1,0 +1,77 @@
+#include <map>
+
+#include "console/failure.h"
+#include "tool/check.h"
+#include "tool/export.h"
+#include "tool/import.h"
+#include "tool/tool.h"
+
+namespace tallybox::tool {
+
+namespace {
+
+const char kHelp[] =
+    "Usage: tbxtool COMMAND ...\n"
+    "Checks, exports and imports the data files (NAME.TBX) of Tallybox.\n"
+    "\n"
+    "  tbxtool check FILE...                      test data files, list their problems\n"
+    "  tbxtool export FILE [--format csv|tsv|json]  records to standard output\n"
+    "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
+    "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "\n"
+    "tbxtool COMMAND --help tells more about each command.\n";
+
+using Subcommand = int (*)(const Words&, Context&);
+
+}  // namespace
+
+void report_failure(Context& io, const std::string& name, int error_code) {
+    io.err << "tbxtool: " << name << ": " << error_message(error_code) << "\n";
+}
+
+std::optional<std::string> read_input(Context& io, const std::string& name) {
+    try {
+        return io.files.read_file(name);
+    } catch (const Failure& failure) {
+        report_failure(io, name, failure.code);
+        return std::nullopt;
+    }
+}
+
+int usage_error(Context& io, std::string_view command, const std::string& problem, std::string_view help) {
+    io.err << "tbxtool " << command << ": " << problem << "\n" << help;
+    return kCannotRun;
+}
+
+int write_output(Context& io, const std::string& name, std::string_view bytes, bool force) {
+    try {
+        if (force)
+            io.files.write_file(name, bytes);
+        else
+            io.files.write_new_file(name, bytes);
+    } catch (const Failure& failure) {
+        report_failure(io, name, failure.code);
+        if (failure.code != error::FileAlreadyExists) return kCannotRun;
+        io.err << "tbxtool: give --force to replace it\n";
+        return kRefused;
+    }
+    return kDone;
+}
+
+int run_tool(const Words& words, Context& io) {
+    static const std::map<std::string, Subcommand, std::less<>> kSubcommands = {
+        {"check", run_check}, {"export", run_export}, {"import", run_import}};
+    if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {
+        io.out << kHelp;
+        return kDone;
+    }
+    auto it = words.empty() ? kSubcommands.end() : kSubcommands.find(words.front());
+    if (it == kSubcommands.end()) {
+        if (!words.empty()) io.err << "tbxtool: unknown command " << words.front() << "\n";
+        io.err << kHelp;
+        return kCannotRun;
+    }
+    return it->second(Words(words.begin() + 1, words.end()), io);
+}
+
+}  // namespace tallybox::tool

@@ -1,0 +1,18 @@
+// tbxtool on the real file system: names are taken from the current
+// directory, as the program itself takes them.
+
+#include <iostream>
+
+#include "tool/tool.h"
+
+int main(int argc, char** argv) {
+    tallybox::DiskFiles files;
+    tallybox::tool::Context io{std::cout, std::cerr, files};
+    int status = tallybox::tool::run_tool(tallybox::tool::Words(argv + 1, argv + argc), io);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "tbxtool: standard output could not be written\n";
+        return tallybox::tool::kCannotRun;
+    }
+    return status;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Devices that fail now and then, for the monkey's fault runs: a folder
+// whose every nth write (disk full, or an open, fsync or rename that
+// fails) or nth read fails, and a printer that fails in the middle of a
+// job after a given number of bytes.
+
+#include <string>
+
+#include "console/failure.h"
+#include "support/fakes.h"
+
+namespace tallybox::testing {
+
+class FaultyFiles : public MemoryFiles {
+public:
+    FaultyFiles(int write_period, int read_period) : write_period_(write_period), read_period_(read_period) {}
+
+    void write_file(const std::string& name, std::string_view bytes) override {
+        if (++writes_ % write_period_ == 0) {
+            ++faults;
+            failed_write = true;
+            // A full disk, or an open, fsync or rename that fails.
+            throw Failure(writes_ % 2 == 0 ? error::DiskFull : error::PathFileAccessError);
+        }
+        MemoryFiles::write_file(name, bytes);
+    }
+    std::string read_file(const std::string& name) override {
+        if (++reads_ % read_period_ == 0) {
+            ++faults;
+            throw Failure(error::PathFileAccessError);
+        }
+        return MemoryFiles::read_file(name);
+    }
+
+    long faults = 0;
+    bool failed_write = false;  // since the monkey last looked
+
+private:
+    int write_period_, read_period_;
+    int writes_ = 0, reads_ = 0;
+};
+
+class FaultyPrinter : public CapturedPrinter {
+public:
+    FaultyPrinter(std::size_t fail_after, int code) : fail_after_(fail_after), code_(code) {}
+    void write(std::string_view more) override {
+        if (bytes.size() + more.size() > fail_after_) {
+            ++faults;
+            throw Failure(code_);
+        }
+        CapturedPrinter::write(more);
+    }
+    long faults = 0;
+
+private:
+    std::size_t fail_after_;
+    int code_;
+};
+
+}  // namespace tallybox::testing

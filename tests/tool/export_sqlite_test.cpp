@@ -1,0 +1,93 @@
+#include "tool/export_sqlite.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "tool_run.h"
+
+namespace tallybox::testing {
+namespace {
+
+// The rows of a query on a database file, each column as text ("NULL" for
+// none) followed by its type in brackets.
+std::vector<std::string> query(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        ADD_FAILURE() << "cannot open " << path;
+        return rows;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const char* types[] = {"", "INTEGER", "REAL", "TEXT", "BLOB", "NULL"};
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            row += std::string(c ? "|" : "") + (text ? reinterpret_cast<const char*>(text) : "NULL") + "[" +
+                   types[sqlite3_column_type(stmt, c)] + "]";
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+using Rows = std::vector<std::string>;
+
+TEST(ExportSqlite, OneTableNamedAfterTheFileWithARowPerRecordAndTheTitle) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX",
+                   "FRIENDS.TBX,MY FRIENDS\r\n 3  4  10 \r\n"
+                   "\"NAME      ,A~AGE       ,N~ZIP       ,N~AGE       ,A~\"\r\n"
+                   "\"SM\x81TH~42~02134~X~\"\r\n\"JONES~37.5~N/A~~\"\r\n\"BROWN~-1~9~Y~\"\r\n\x1a");
+    ToolResult r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "friends.db"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string db = folder.dir.file("friends.db");
+    EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'FRIENDS'"),
+              Rows{"CREATE TABLE \"FRIENDS\" (\"NAME\" TEXT, \"AGE\" REAL, \"ZIP\" TEXT, \"AGE_2\" TEXT)[TEXT]"});
+    EXPECT_EQ(query(db, "SELECT * FROM FRIENDS ORDER BY rowid"),
+              (Rows{"SM\u00FCTH[TEXT]|42.0[REAL]|02134[TEXT]|X[TEXT]", "JONES[TEXT]|37.5[REAL]|N/A[TEXT]|[TEXT]",
+                    "BROWN[TEXT]|-1.0[REAL]|9[TEXT]|Y[TEXT]"}));
+    EXPECT_EQ(query(db, "SELECT SUM(AGE) FROM FRIENDS"), Rows{"78.5[REAL]"});
+    EXPECT_EQ(query(db, "SELECT key, value FROM tallybox_metadata ORDER BY key"),
+              (Rows{"stored_name[TEXT]|FRIENDS.TBX[TEXT]", "table[TEXT]|FRIENDS[TEXT]", "title[TEXT]|MY FRIENDS[TEXT]"}));
+}
+
+TEST(ExportSqlite, NamesFromTheFileAreQuotedAndValuesBound) {
+    ToolFolder folder;
+    const std::string name = "O'BRIEN \"X\"; DROP TABLE t.TBX";
+    folder.dir.put(name, "F.TBX,T'); DROP TABLE x; --\r\n 1  2  10 \r\n\"A]B'C --  ,A~SELECT    ,N~\"\r\n"
+                         "\"'); DELETE FROM x; --~1~\"\r\n\x1a");
+    ToolResult r = folder.run({"export", name, "--format", "sqlite", "-o", "odd.db"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string db = folder.dir.file("odd.db");
+    EXPECT_EQ(query(db, "SELECT \"A]B'C --\", \"SELECT\" FROM \"O'BRIEN \"\"X\"\"; DROP TABLE t\""),
+              Rows{"'); DELETE FROM x; --[TEXT]|1.0[REAL]"});
+    EXPECT_EQ(query(db, "SELECT value FROM tallybox_metadata WHERE key = 'title'"), Rows{"T'); DROP TABLE x; --[TEXT]"});
+}
+
+TEST(ExportSqlite, AnExistingDatabaseIsReplacedOnlyWithForce) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    folder.dir.put("old.db", "precious");
+    ToolResult r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tbxtool: old.db: File already exists\ntbxtool: give --force to replace it\n");
+    EXPECT_EQ(folder.dir.get("old.db"), "precious");
+
+    r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db", "--force"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(query(folder.dir.file("old.db"), "SELECT COUNT(*) FROM FRIENDS"), Rows{"2[INTEGER]"});
+}
+
+TEST(ExportSqlite, TheTableNameIsTheFileNameWithoutFolderAndExtension) {
+    EXPECT_EQ(tool::table_name_for("FRIENDS.TBX"), "FRIENDS");
+    EXPECT_EQ(tool::table_name_for("data/old.friends.TBX"), "old.friends");
+    EXPECT_EQ(tool::table_name_for("/tmp/PLAIN"), "PLAIN");
+}
+
+}  // namespace
+}  // namespace tallybox::testing

@@ -1,0 +1,151 @@
+#include "tool/export.h"
+
+#include <gtest/gtest.h>
+
+#include "json_reader.h"
+#include "storage/data_file.h"
+#include "tool/csv.h"
+#include "tool_run.h"
+
+namespace tallybox::testing {
+namespace {
+
+// A data file of the given fields (name, type) and records.
+std::string data_file(const std::vector<std::pair<std::string, char>>& fields, const std::vector<std::string>& records,
+                      int width = 10) {
+    Store s;
+    s.file_title = "T";
+    s.field_name_width = width;
+    s.field_count = static_cast<int>(fields.size());
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+        std::string d = fields[j].first;
+        d.resize(static_cast<std::size_t>(width), ' ');
+        s.field_definitions[j + 1] = d + "," + fields[j].second;
+    }
+    s.record_count = static_cast<int>(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) s.records[i + 1] = records[i];
+    return data_file_bytes(s, "T.TBX");
+}
+
+tool::Table table(const std::string& bytes) {
+    DataFileReading r = read_data_file(bytes);
+    EXPECT_EQ(r.problem, "");
+    return tool::table_of(std::move(r.store), r.stored_name);
+}
+
+TEST(ExportCsv, QuotesOnlyWhatNeedsIt) {
+    struct Case {
+        std::string text, field;
+    };
+    const Case cases[] = {
+        {"SMITH", "SMITH"},
+        {"", ""},
+        {" PADDED ", " PADDED "},
+        {"SMITH, JOHN", "\"SMITH, JOHN\""},
+        {"SAY \"HI\"", "\"SAY \"\"HI\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"TWO\nLINES", "\"TWO\nLINES\""},
+        {"CR\r", "\"CR\r\""},
+        {"SEMI;COLON", "SEMI;COLON"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tool::csv_field(c.text), c.field) << c.text;
+}
+
+TEST(ExportCsv, HeaderOfUnpaddedNamesThenRecordsInOrderInUtf8) {
+    std::string file = data_file({{"NAME", 'A'}, {"CITY", 'A'}, {"AGE", 'N'}},
+                                 {"SMITH, JOHN~M\x81NCHEN~42~", " ~~ ~", "\xE1\xB0~\x01~-1.5~"});
+    EXPECT_EQ(tool::csv_text(table(file)),
+              "NAME,CITY,AGE\r\n"
+              "\"SMITH, JOHN\",M\u00FCNCHEN,42\r\n"
+              " ,, \r\n"
+              "\u00DF\u2591,\u263A,-1.5\r\n");
+    EXPECT_EQ(tool::tsv_text(table(file)),
+              "NAME\tCITY\tAGE\n"
+              "SMITH, JOHN\tM\u00FCNCHEN\t42\n"
+              " \t\t \n"
+              "\u00DF\u2591\t\u263A\t-1.5\n");
+    EXPECT_EQ(tool::csv_text(table(data_file({}, {}))), "\r\n");
+}
+
+TEST(ExportCsv, ReadsBackAsTheSameRowsThroughTheCsvReader) {
+    std::string file = data_file({{"A B", 'A'}, {"C,D", 'A'}}, {"1,2~ ~", "x~ y ~"});
+    auto rows = std::get<std::vector<tool::CsvRow>>(tool::parse_csv(tool::csv_text(table(file))));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"A B", "C,D"}));
+    EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"1,2", " "}));
+    EXPECT_EQ(rows[2].fields, (std::vector<std::string>{"x", " y "}));
+}
+
+TEST(ExportJson, IsReadByAJsonParserWithNumbersWhereNumericFieldsHoldThem) {
+    std::string file = data_file({{"NAME", 'A'}, {"AGE", 'N'}, {"CODE", 'A'}, {"NAME", 'A'}, {"", 'N'}},
+                                 {"SMITH \\J~42~007~S~ 1.5E3 ~", "J\x81NES~,5~12~J~&H1F~",
+                                  "\\~-0.25~ 1 ~X~1 000~"});
+    Json json = JsonReader::parse(tool::json_text(table(file)));
+    const JsonArray& rows = json.array();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : rows[0].object()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"NAME", "AGE", "CODE", "NAME_2", "FIELD5"}));
+
+    EXPECT_EQ(rows[0].at("NAME").string(), "SMITH \\J");
+    EXPECT_EQ(rows[0].at("AGE").number(), 42);
+    EXPECT_EQ(rows[0].at("CODE").string(), "007") << "an alphanumeric field keeps its text";
+    EXPECT_EQ(rows[0].at("FIELD5").number(), 1500);
+    EXPECT_EQ(rows[1].at("NAME").string(), "J\u00FCNES");
+    EXPECT_EQ(rows[1].at("AGE").string(), ",5") << "what ADD takes for a number need not read as one";
+    EXPECT_EQ(rows[1].at("FIELD5").string(), "&H1F");
+    EXPECT_EQ(rows[2].at("NAME").string(), "\\");
+    EXPECT_EQ(rows[2].at("AGE").number(), -0.25);
+    EXPECT_EQ(rows[2].at("FIELD5").string(), "1 000");
+
+    EXPECT_EQ(JsonReader::parse(tool::json_text(table(data_file({{"A", 'A'}}, {})))).array().size(), 0u);
+}
+
+TEST(ExportRun, WritesTheChosenFormatToStandardOutput) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    EXPECT_EQ(folder.run({"export", "FRIENDS.TBX"}).out, "NAME,AGE\r\nSMITH,42\r\nJONES,37\r\n");
+    EXPECT_EQ(folder.run({"export", "FRIENDS.TBX", "--format", "tsv"}).out, "NAME\tAGE\nSMITH\t42\nJONES\t37\n");
+    ToolResult json = folder.run({"export", "--format=json", "FRIENDS.TBX"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(JsonReader::parse(json.out).array()[1].at("AGE").number(), 37);
+}
+
+TEST(ExportRun, RefusesWhatItCannotUse) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    folder.dir.put("BROKEN.TBX", "F.TBX,T\r\n 0  3  10 \r\n\"A         ,A~\"\r\n\x1a");
+    struct Case {
+        tool::Words words;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"export", "BROKEN.TBX"}, 1, "BROKEN.TBX: ** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH"},
+        {{"export", "MISSING.TBX"}, 2, "tbxtool: MISSING.TBX: File not found"},
+        {{"export"}, 2, "name exactly one data file"},
+        {{"export", "FRIENDS.TBX", "--format", "xml"}, 2, "unknown format xml"},
+        {{"export", "FRIENDS.TBX", "--format"}, 2, "option --format needs a value"},
+        {{"export", "FRIENDS.TBX", "--colour"}, 2, "unknown option --colour"},
+        {{"export", "FRIENDS.TBX", "--format", "sqlite"}, 2, "the sqlite format needs -o OUT.db"},
+        {{"export", "FRIENDS.TBX", "-o", "X.db"}, 2, "-o is for the sqlite format only"},
+    };
+    for (const Case& c : cases) {
+        ToolResult r = folder.run(c.words);
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(ExportRun, TellsWhatTheReaderMendedAndGoesOn) {
+    ToolFolder folder;
+    folder.dir.put("F.TBX", "F.TBX,T\r\n 3  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n\x1a");
+    ToolResult r = folder.run({"export", "F.TBX"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "A\r\nX\r\n");
+    EXPECT_EQ(r.err, "F.TBX: ** THE FILE HEADER SAYS 3 RECORDS, THE FILE HOLDS 1 **\n");
+}
+
+}  // namespace
+}  // namespace tallybox::testing
