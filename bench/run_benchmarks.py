@@ -113,13 +113,17 @@ ESCAPE = re.compile(r"\x1b(\[[?>]?[0-9;]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78DEM]|\
 
 class Screen:
     """The 80x25 picture that the bytes a program writes leave on an xterm:
-    enough of one for the sequences curses and readline send."""
+    enough of one for the sequences curses and readline send, the switch to
+    the alternate screen and back, and the cursor position reports asked
+    for (kept in `reports`)."""
 
     def __init__(self):
         self.cells = [[" "] * COLS for _ in range(ROWS)]
         self.row = self.col = 0
         self.top, self.bottom = 0, ROWS - 1
         self.last = " "
+        self.reports = []
+        self.normal = None  # the normal screen and cursor, while the alternate one shows
 
     def text(self):
         return "\n".join("".join(line).rstrip() for line in self.cells).rstrip("\n")
@@ -174,6 +178,14 @@ class Screen:
                 self._put(ch)
             i += 1
 
+    def _switch(self, alternate):
+        if alternate and self.normal is None:
+            self.normal = (self.cells, self.row, self.col)
+            self.cells = [[" "] * COLS for _ in range(ROWS)]
+        elif not alternate and self.normal is not None:
+            self.cells, self.row, self.col = self.normal
+            self.normal = None
+
     def _escape(self, seq):
         if seq == "M":
             if self.row == self.top:
@@ -185,6 +197,12 @@ class Screen:
             self._line_feed()
             if seq == "E":
                 self.col = 0
+            return
+        if seq in ("[?1049h", "[?1049l"):
+            self._switch(seq.endswith("h"))
+            return
+        if seq == "[6n":
+            self.reports.append("\x1b[%d;%dR" % (self.row + 1, min(self.col, COLS - 1) + 1))
             return
         if not seq.startswith("[") or seq[1:2] in "?>":
             return
@@ -269,6 +287,7 @@ class Run:
         self.last_byte = self.started
         self.status = None
         self.rusage = None
+        self.reported = 0
 
     def _drain(self, timeout):
         r, _, _ = select.select([self.master], [], [], timeout)
@@ -281,7 +300,19 @@ class Run:
         if chunk:
             self.output += chunk
             self.last_byte = time.perf_counter()
+            if b"\x1b[6n" in chunk:
+                self._report_positions()
         return bool(chunk)
+
+    def _report_positions(self):
+        """Answers the cursor position reports asked for, as the terminal
+        would; the screen is rebuilt from the start, which is short while
+        programs ask (at start-up)."""
+        screen = Screen()
+        screen.feed(bytes(self.output))
+        for answer in screen.reports[self.reported:]:
+            os.write(self.master, answer.encode())
+        self.reported = len(screen.reports)
 
     def _target_pids(self):
         """The program itself, or the one a wrapper (time, strace) started."""
@@ -517,12 +548,14 @@ def writes_per_frame(binary, folder):
     frames, current = [], 0
     with open(trace) as f:
         for line in f:
-            m = re.search(r"\b(read|write)\(\d+</dev/pts/", line)
+            m = re.search(r"\b(read|write)\(\d+</dev/pts/\d+>, \"([^\"]*)", line)
             if not m:
                 continue
-            if m.group(1) == "write":
+            call, data = m.groups()
+            # A question to the terminal and its answers are no frame.
+            if call == "write" and "\\33[6n" not in data:
                 current += 1
-            else:
+            elif call == "read" and data and not re.match(r"(\\33\[\d+;\d+R)+$", data):
                 frames.append(current)
                 current = 0
     frames.append(current)
