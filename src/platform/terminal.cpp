@@ -136,18 +136,15 @@ void append_unpadded(std::string& out, const char* s) {
     }
 }
 
-// A key code above every code curses gave the description's extended
-// keys. Curses numbers them from KEY_MAX + 1 on but leaves gaps where it
-// bound no sequence (one the description gives twice, say), so the codes
-// the system adds start after the highest one bound; a code in a gap could
-// come back as a description key too.
-int first_unused_key_code() {
-    constexpr int kExtendedKeysAtMost = 1024;
-    int first = KEY_MAX + 1;
-    for (int code = KEY_MAX + 1; code <= KEY_MAX + kExtendedKeysAtMost; ++code)
-        if (has_key(code)) first = code + 1;
-    return first;
-}
+// A key code above every code curses gives the description's extended
+// keys. Curses numbers them from KEY_MAX + 1 on, leaving gaps where it
+// bound no sequence (one the description gives twice, say), and no
+// description has anywhere near 1024 of them; a code in a gap could come
+// back as a description key too, so the system's own codes start above
+// them all. Asking curses for the highest code bound instead took three
+// quarters of the start-up: has_key walks every bound sequence for each
+// code it is asked about.
+constexpr int kFirstUnusedKeyCode = KEY_MAX + 1 + 1024;
 
 // Puts what was typed before curses took over back in front of its input,
 // in order. Curses does not decode what is put back, so a key's sequence
@@ -297,7 +294,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // description's meaning. One it binds to a key the system has no use
     // for takes the meaning given here: rxvt's Ctrl+Shift+Left is what
     // xterm sends for Left.
-    int private_code = first_unused_key_code();
+    int private_code = kFirstUnusedKeyCode;
     auto understand = [&](const char* sequence, Key key) {
         int code = key_defined(sequence);
         if (code == 0 && define_key(sequence, private_code) == OK) code = private_code++;
