@@ -136,18 +136,15 @@ void append_unpadded(std::string& out, const char* s) {
     }
 }
 
-// A key code above every code curses gave the description's extended
-// keys. Curses numbers them from KEY_MAX + 1 on but leaves gaps where it
-// bound no sequence (one the description gives twice, say), so the codes
-// the system adds start after the highest one bound; a code in a gap could
-// come back as a description key too.
-int first_unused_key_code() {
-    constexpr int kExtendedKeysAtMost = 1024;
-    int first = KEY_MAX + 1;
-    for (int code = KEY_MAX + 1; code <= KEY_MAX + kExtendedKeysAtMost; ++code)
-        if (has_key(code)) first = code + 1;
-    return first;
-}
+// A key code above every code curses gives the description's extended
+// keys. Curses numbers them from KEY_MAX + 1 on, leaving gaps where it
+// bound no sequence (one the description gives twice, say), and no
+// description has anywhere near 1024 of them; a code in a gap could come
+// back as a description key too, so the system's own codes start above
+// them all. Asking curses for the highest code bound instead took three
+// quarters of the start-up: has_key walks every bound sequence for each
+// code it is asked about.
+constexpr int kFirstUnusedKeyCode = KEY_MAX + 1 + 1024;
 
 // Puts what was typed before curses took over back in front of its input,
 // in order. Curses does not decode what is put back, so a key's sequence
@@ -185,6 +182,13 @@ bool choose_character_set() {
     // Plain 8-bit: whatever the environment names, or "C".
     if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
     return false;
+}
+
+// Whether line r is the same in both grids.
+bool same_line(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    for (int c = 0; c < ScreenGrid::kColumns; ++c)
+        if (a.at(r, c) != b.at(r, c)) return false;
+    return true;
 }
 
 // The curses screen behind the header's opaque pointer.
@@ -243,6 +247,9 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
             ::close(out_copy);
         throw TerminalError("cannot open the terminal");
     }
+    // A terminal stream is line-buffered: the last screen written at the
+    // end would go out in a write() a line.
+    std::setvbuf(out_, nullptr, _IOFBF, BUFSIZ);
 
     // The window size comes from the terminal itself, not from LINES and
     // COLUMNS left in the environment by some earlier size.
@@ -257,6 +264,8 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     screen_ = screen;
     g_active = true;
     set_term(screen);
+    frames_ = std::make_unique<FrameCapture>(::fileno(out_));
+    curses_holds_painted_ = true;  // both blank
 
     raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as characters
     noecho();
@@ -266,7 +275,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     wtimeout(stdscr, 0);  // the key wait itself watches for signals too
-    curs_set(1);
+    frames_->before_next_frame([] { curs_set(1); });
     alternate_screen_ = switching.switching == ScreenSwitching::Switches;
 
     for (int b = 0; b < 256; ++b) {
@@ -285,7 +294,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // description's meaning. One it binds to a key the system has no use
     // for takes the meaning given here: rxvt's Ctrl+Shift+Left is what
     // xterm sends for Left.
-    int private_code = first_unused_key_code();
+    int private_code = kFirstUnusedKeyCode;
     auto understand = [&](const char* sequence, Key key) {
         int code = key_defined(sequence);
         if (code == 0 && define_key(sequence, private_code) == OK) code = private_code++;
@@ -336,6 +345,7 @@ void Terminal::close(const ScreenGrid* last_screen) {
     }
     delscreen(as_screen(screen_));
     screen_ = nullptr;
+    frames_.reset();
     g_active = false;
 
     // The normal screen is back and the program's last screen is gone with
@@ -385,6 +395,9 @@ void Terminal::show(const ScreenGrid& grid) {
 void Terminal::paint() {
     wchar_t row[ScreenGrid::kColumns + 1];
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
+        // Handing curses a line costs more than the rest of a frame: only
+        // the lines that changed since the last paint are handed over.
+        if (curses_holds_painted_ && same_line(painted_, last_, r)) continue;
         for (int c = 0; c < ScreenGrid::kColumns; ++c) row[c] = shown_[last_.at(r, c)];
         row[ScreenGrid::kColumns] = L'\0';
         // Writing the bottom right corner reports an error for the cursor
@@ -392,14 +405,21 @@ void Terminal::paint() {
         mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
-    wrefresh(stdscr);
+    painted_ = last_;
+    curses_holds_painted_ = true;
+    refresh();
 }
 
 void Terminal::paint_too_small() {
     werase(stdscr);
+    curses_holds_painted_ = false;
     mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
     wmove(stdscr, 0, 0);
-    wrefresh(stdscr);
+    refresh();
+}
+
+void Terminal::refresh() {
+    frames_->frame([] { wrefresh(stdscr); });
 }
 
 void Terminal::resized() {
@@ -409,10 +429,12 @@ void Terminal::resized() {
         return;
     }
     wclear(stdscr);
+    painted_.clear();
+    curses_holds_painted_ = true;
     if (has_grid_)
         paint();
     else
-        wrefresh(stdscr);
+        refresh();
 }
 
 // The terminal's bell (or its flash, if it has no bell).

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "console/devices.h"
 #include "console/screen_grid.h"
+#include "platform/frame_capture.h"
 
 namespace tallybox {
 
@@ -51,6 +53,8 @@ public:
     Key next_key() override;
 
 private:
+    // Brings the terminal up to date with curses' picture, in one write.
+    void refresh();
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
@@ -73,12 +77,17 @@ private:
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
+    std::unique_ptr<FrameCapture> frames_;
     int wake_in_ = -1;        // read end of the pipe the signal handler writes to
     bool utf8_ = false;
     bool alternate_screen_ = false;
     bool too_small_ = false;
     bool has_grid_ = false;
     ScreenGrid last_;
+    // The grid whose lines curses' window holds, while it holds them (a
+    // blank one while the window is blank).
+    ScreenGrid painted_;
+    bool curses_holds_painted_ = false;
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
     std::unordered_map<int, Key> keys_;  // curses key codes to keys
 };

@@ -1,8 +1,9 @@
 # Installs the build into a fresh prefix and runs the installed program, as
 # a user of `cmake --install` does; then builds the .deb with CPack and
 # checks that it installs the same files, its program answering alike.
-# Run with -DBUILD_DIR=, -DWORK_DIR=, -DVERSION=, -DCPACK= and, where
-# they exist, -DDPKG_DEB= and -DGROFF=.
+# Run with -DBUILD_DIR=, -DWORK_DIR=, -DVERSION=, -DCPACK=, -DSTATIC_PROGRAM=
+# (whether tallybox carries its own curses) and, where they exist,
+# -DDPKG_DEB= and -DGROFF=.
 
 function(check_installed root)
   foreach(file bin/tallybox share/tallybox/TALLYBOX.HLP share/man/man1/tallybox.1)
@@ -42,7 +43,16 @@ if(DPKG_DEB)
   endif()
   execute_process(COMMAND "${DPKG_DEB}" -x ${packages} "${WORK_DIR}/unpacked" RESULT_VARIABLE status)
   execute_process(COMMAND "${DPKG_DEB}" -f ${packages} Package Version Depends OUTPUT_VARIABLE fields)
-  if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\nDepends: .*libncurses")
+  # A static program needs no curses library beside it, only the terminal
+  # descriptions of ncurses-base, which every Debian system has; tbxtool
+  # still needs SQLite's.
+  if(STATIC_PROGRAM)
+    set(depends "Depends: .*libsqlite3")
+  else()
+    set(depends "Depends: .*libncurses")
+  endif()
+  if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\n${depends}"
+     OR (STATIC_PROGRAM AND fields MATCHES "libncurses|libtinfo"))
     message(FATAL_ERROR "the package cannot be unpacked or says the wrong things: ${fields}")
   endif()
   check_installed("${WORK_DIR}/unpacked/usr")
