@@ -139,6 +139,26 @@ TEST_F(RescueTest, ASecondRescueFileStandsBesideTheFirst) {
     EXPECT_EQ(content_of(rescue_path("RESCUE1.TBX")), second);
 }
 
+// A printer that cannot be reached is a fatal error: it says so, the
+// unsaved record goes to the rescue file and the terminal comes back.
+TEST_F(RescueTest, AFailingPrinterEndsTheRunWithItsMessageAndLosesNothing) {
+    std::filesystem::create_directory(tmux.printer_file());  // no printer can be opened there
+    one_record_added();
+    tmux.type("PRINT", true);
+    ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
+    tmux.type("A", true);
+    int reported = wait_for_exit();
+    EXPECT_EQ(exit_status(), "1");
+    std::vector<std::string> lines = tmux.screen();
+    int note = TmuxSession::line_index(lines, "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
+    int message = TmuxSession::line_index(lines, "Device Unavailable in line ");
+    ASSERT_GE(note, 0) << tmux.screen_text();
+    EXPECT_GT(message, note) << tmux.screen_text();
+    EXPECT_LT(message, reported);
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
+    expect_terminal_restored();
+}
+
 TEST_F(RescueTest, AHangUpStillWritesTheRescueFile) {
     one_record_added();
     tmux.tmux({"kill-server"});  // the terminal is gone with the pane
