@@ -12,9 +12,6 @@ namespace tallybox {
 
 namespace {
 
-// Whether a field number taken from a request names one of the fields.
-bool names_field(const Store& store, int j) { return j >= 1 && j <= store.field_count; }
-
 // Slot j of the field-value table, for a j already known to name a field.
 const std::string& value_of(const Store& store, int j) { return store.field_values[static_cast<std::size_t>(j)]; }
 
@@ -56,7 +53,7 @@ private:
     // SUM: the number reading of the sum field's value goes into the total.
     // False when the value or the new total lies beyond the number range.
     bool add_to_sum() {
-        if (!names_field(s_.store, request_.sum_field)) return true;
+        if (!s_.store.names_field(request_.sum_field)) return true;
         const NumberScan value = scan_number(value_of(s_.store, request_.sum_field));
         const double total = result_.sum_total + value.value;
         if (value.overflow || std::fabs(total) > kNumberLimit) return false;
@@ -132,7 +129,7 @@ private:
         const Store& store = s_.store;
         const int field = request_.sum_field;
         channel.text("SUM OF ", Sep::Join);
-        channel.text(names_field(store, field) ? store.field_definitions[static_cast<std::size_t>(field)]
+        channel.text(store.names_field(field) ? store.field_definitions[static_cast<std::size_t>(field)]
                                                : std::string(),
                      Sep::Join);
         channel.text(" = ", Sep::Join);
@@ -172,7 +169,7 @@ bool occurs(std::string_view text, std::string_view other) {
 
 bool passes(Store& store, const Match& match, std::string_view record) {
     const int field = match.compare_field;
-    if (!names_field(store, field) || !occurs(match.search_text, record)) return false;
+    if (!store.names_field(field) || !occurs(match.search_text, record)) return false;
     split_fields(store, record, field);
     if (!occurs(match.search_text, value_of(store, field))) return false;
     if (field < store.field_count) split_fields(store, record, store.field_count);

@@ -17,7 +17,7 @@ int ask_compare_field(Session& s) {
     for (;;) {
         show_field_number_list(s.store, screen);
         const int field = s.keyboard().input_integer("Enter FIELD # to be compared");
-        if (field >= 1 && field <= count) return field;
+        if (s.store.names_field(field)) return field;
         s.console.beep();
         screen.text("SORRY, ONLY", Sep::Join);
         screen.number(static_cast<std::int16_t>(count), Sep::Join);

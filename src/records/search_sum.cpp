@@ -12,7 +12,7 @@ namespace {
 // The sum field must name a field whose type letter, at position W + 2 of
 // its definition, is "N".
 bool summable(const Store& store, int field) {
-    if (field < 1 || field > store.field_count) return false;
+    if (!store.names_field(field)) return false;
     const std::string& definition = store.field_definitions[static_cast<std::size_t>(field)];
     const auto type_position = static_cast<std::size_t>(store.field_name_width) + 1;
     return type_position < definition.size() && definition[type_position] == 'N';

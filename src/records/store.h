@@ -33,6 +33,8 @@ struct Store {
     // command that changes them, cleared by SAVE and LOAD.
     bool unsaved = false;
 
+    // Whether j is the number of one of the fields, 1 to field count.
+    bool names_field(int j) const { return j >= 1 && j <= field_count; }
     // The type letter of field j, the last character of its definition;
     // none for a number that names no field.
     char field_type(int j) const;

@@ -23,7 +23,7 @@ int ask_sort_field(Session& s) {
     for (;;) {
         show_field_number_list(s.store, s.screen());
         const int f = s.keyboard().input_integer("Enter FIELD NUMBER to be SORTED");
-        if (f >= 1 && f <= s.store.field_count) return f;
+        if (s.store.names_field(f)) return f;
         s.console.beep();
         s.screen().text("** Re-enter **");
     }
