@@ -11,6 +11,7 @@
 
 #include "console/failure.h"
 #include "console/text_file.h"
+#include "platform/write_all.h"
 
 namespace tallybox {
 namespace {
@@ -67,19 +68,6 @@ public:
 private:
     int fd_;
 };
-
-// Writes all bytes; returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Flushes a file's content to the disk; returns 0 or the errno of the failure.
 int fsync_all(int fd) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/write_all.h"
+
 namespace tallybox {
 
 FrameCapture::FrameCapture(int curses_fd) : curses_fd_(curses_fd) {
@@ -44,13 +46,7 @@ void FrameCapture::end(bool send) {
     }
     // The next frame is written over this one; only what it writes is read.
     ::lseek(memory_fd_, 0, SEEK_SET);
-    std::size_t sent = 0;
-    while (sent < got) {
-        ssize_t n = ::write(terminal_fd_, frame_.data() + sent, got - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
-    }
+    write_all(terminal_fd_, std::string_view(frame_.data(), got));
 }
 
 }  // namespace tallybox

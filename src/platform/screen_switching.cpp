@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/write_all.h"
+
 namespace tallybox {
 namespace {
 
@@ -61,16 +63,6 @@ Received sort_out(std::string_view bytes) {
     return received;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Reads from fd until the terminal has given all its answers or the
 // patience has run out.
 std::string read_answers(int fd, std::chrono::milliseconds patience) {
@@ -112,7 +104,7 @@ SwitchingProbe probe_screen_switching(int in_fd, int out_fd, std::string_view en
         question.append(enter).append(place).append(leave);
         question.append(kWhereIsTheCursor);
     }
-    std::string bytes = write_all(out_fd, question) ? read_answers(in_fd, patience) : std::string();
+    std::string bytes = write_all(out_fd, question) == 0 ? read_answers(in_fd, patience) : std::string();
     ::tcsetattr(in_fd, TCSANOW, &saved);
 
     Received received = sort_out(bytes);
