@@ -78,9 +78,13 @@ NumberScan scan_number(std::string_view text) {
         number.push_back(ch);
         c.take();
     }
+    // An exponent letter continues a number only when something of the
+    // number stands before it: a lone "E1" is no number at all, so reading
+    // stops before the letter.
+    const bool started = !number.empty();
     if (!digits) number += "0";
     char ch = c.peek();
-    if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') {
+    if (started && (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd')) {
         c.take();
         std::string exponent;
         if (c.peek() == '+' || c.peek() == '-') {

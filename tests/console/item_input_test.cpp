@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"&HFF", &kInt, Values{I(255)}}, ScanCase{"12%", &kInt, Values{I(12)}},
                       ScanCase{"12,", &kInt, kRedo}, ScanCase{"1,2", &kInt, kRedo},
                       ScanCase{"\"5\"", &kInt, kRedo}, ScanCase{"abc", &kInt, kRedo},
-                      ScanCase{"1.2.3", &kInt, kRedo}));
+                      ScanCase{"1.2.3", &kInt, kRedo}, ScanCase{"e1", &kInt, kRedo},
+                      ScanCase{"E", &kInt, kRedo}, ScanCase{"d2", &kInt, kRedo},
+                      ScanCase{"E2", &kInt, kRedo}, ScanCase{"-", &kInt, Values{I(0)}},
+                      ScanCase{".", &kInt, Values{I(0)}}, ScanCase{"-E2", &kInt, Values{I(0)}}));
 
 // Halves round away from zero; the result must fit 16 bits.
 INSTANTIATE_TEST_SUITE_P(

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(SignPointExponent, NumberReading,
                                            ReadCase{"1.5e3", 1500}, ReadCase{"1.5D3", 1500}, ReadCase{"1.5d3", 1500},
                                            ReadCase{"25E-2", 0.25}, ReadCase{"25D+1", 250}, ReadCase{"4E", 4},
                                            ReadCase{"4E+", 4}, ReadCase{"4EX", 4}, ReadCase{"1E2E3", 100},
-                                           ReadCase{"0E999", 0}));
+                                           ReadCase{"0E999", 0}, ReadCase{"e1", 0}, ReadCase{"E5", 0}));
 
 INSTANTIATE_TEST_SUITE_P(TrailingTypeMark, NumberReading,
                          ::testing::Values(ReadCase{"12%", 12}, ReadCase{"3.5#", 3.5}, ReadCase{"4!", 4},
@@ -71,6 +71,13 @@ TEST(NumberScan, CountsTheCharactersTakenWithTrailingBlanks) {
     EXPECT_EQ(scan_number(" 1 2  ,3").used, 6u);
     EXPECT_EQ(scan_number("1.5E3%,").used, 6u);
     EXPECT_EQ(scan_number("abc").used, 0u);
+    // An exponent with no number before it is not taken; a sign or a point
+    // before the letter still starts a number.
+    EXPECT_EQ(scan_number("e1").used, 0u);
+    EXPECT_EQ(scan_number("e1").value, 0);
+    EXPECT_EQ(scan_number(" D2").used, 1u);
+    EXPECT_EQ(scan_number("-e1").used, 3u);
+    EXPECT_EQ(scan_number(".E2").used, 3u);
     EXPECT_EQ(scan_number("&H1F,").used, 4u);
     EXPECT_FALSE(scan_number("1E38").overflow);
 }

@@ -66,6 +66,18 @@ TEST(Dup, EnterAloneAtEitherQuestionCopiesNothing) {
     EXPECT_EQ(records(at_copies), lines({"A~1~", "B~2~", "C~3~"}));
 }
 
+TEST(Dup, ALoneExponentIsNoNumberOfCopies) {
+    for (const char* typed : {"e1", "E", "d2", "E2"}) {
+        auto s = abc();
+        s.type("DUP\r").type("1\r").type("Y").type(typed).type("\r");
+        EXPECT_EQ(s.screen_lines(9, 11), lines({"Enter NUMBER of copies wanted? " + std::string(typed),
+                                                "?Redo from start", "Enter NUMBER of copies wanted?"}))
+            << s.screen_dump();
+        s.type("1\r");
+        EXPECT_EQ(records(s), lines({"A~1~", "B~2~", "C~3~", "A~1~"})) << typed;
+    }
+}
+
 TEST(Dup, RecordNumberThatNamesNoRecordIsRefusedAndAskedAgain) {
     for (const char* typed : {"-1", "4"}) {
         auto s = abc();

@@ -73,6 +73,17 @@ TEST(Sort, FieldNumberOutsideTheFieldsIsRefusedAndTheListShownAgain) {
     }
 }
 
+TEST(Sort, ALoneExponentIsNoFieldNumber) {
+    auto s = keyed({"B", "A"}, false);
+    s.type("SORT\r").type("e\r");
+    EXPECT_EQ(s.screen_lines(6, 8), lines({"Enter FIELD NUMBER to be SORTED? e", "?Redo from start",
+                                           "Enter FIELD NUMBER to be SORTED?"}))
+        << s.screen_dump();
+    EXPECT_EQ(s.beeps(), 0);
+    s.type("1\r").type("N\r");
+    EXPECT_EQ(ids(s), lines({"2", "1"}));
+}
+
 struct Order {
     std::vector<std::string> keys;
     std::vector<std::string> ids;
