@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/failure.h"
 
@@ -50,12 +51,21 @@ constexpr std::array<Command, 17> kDispatch = {
 
 // The one line that tells of a printer failure, for instance
 // "** PRINTER: Device Unavailable: /dev/lp0 (set TALLYBOX_PRINTER to ...) **".
+// It is written word by word, so that where it is longer than the screen is
+// wide it goes on to the next screen line between two words.
 void report_printer_failure(Session& s, const PrinterFailure& failure) {
     Channel& screen = s.screen();
     if (screen.column() != 0) screen.end_line();
     s.console.beep();
-    screen.text("** PRINTER: " + std::string(error_message(failure.code)) + ": " + failure.printer + " (" +
-                failure.remedy + ") **");
+    const std::string line = "** PRINTER: " + std::string(error_message(failure.code)) + ": " + failure.printer +
+                             " (" + failure.remedy + ") **";
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(' ', rest.find_first_not_of(' '));
+        end = end == std::string_view::npos ? rest.size() : end + 1;
+        screen.text(rest.substr(0, end), end == rest.size() ? Sep::End : Sep::Join);
+        rest.remove_prefix(end);
+    }
 }
 
 // Runs one command and hands its printout over. A printer failure ends the
