@@ -142,7 +142,9 @@ TEST_F(PrintSystemTest, PrintReachesTheDefaultDestinationAsOneUtf8JobPerCommand)
     ASSERT_TRUE(cups.add_default_queue()) << cups.log();
     ASSERT_NE(cups.client({"lpstat", "-d"}).out.find(kQueue), std::string::npos);
 
-    start("-u TALLYBOX_PRINTER CUPS_SERVER=" + shell_quoted(cups.socket()));
+    // Only the scheduler's default counts, not one of the user's own settings.
+    start("-u TALLYBOX_PRINTER -u LPDEST -u PRINTER HOME=" + shell_quoted(tmux.folder()) +
+          " CUPS_SERVER=" + shell_quoted(cups.socket()));
     expect_start_up_screen();
     tmux.type("1");
     ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();

@@ -186,8 +186,10 @@ TEST_F(RescueTest, APrinterThatCannotBeOpenedEndsThePrintoutNotTheSession) {
 
 TEST_F(RescueTest, WithNoPrinterAnywherePrintSaysSoAndTheSessionGoesOn) {
     if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has /dev/lp0";
-    // No TALLYBOX_PRINTER, and a print system that is not there.
-    one_record_added_with("-u TALLYBOX_PRINTER CUPS_SERVER=" + shell_quoted(tmux.file("no-print-system.sock")));
+    // No TALLYBOX_PRINTER, no destination named by the user's own settings,
+    // and a print system that is not there.
+    one_record_added_with("-u TALLYBOX_PRINTER -u LPDEST -u PRINTER HOME=" + shell_quoted(tmux.folder()) +
+                          " CUPS_SERVER=" + shell_quoted(tmux.file("no-print-system.sock")));
     expect_print_fails_then_save_and_end(
         "** PRINTER: Device Unavailable: /dev/lp0 (set TALLYBOX_PRINTER to a file, a device or |command) **");
     expect_terminal_restored();
