@@ -17,6 +17,12 @@ void Console::end_print_job() {
     devices_.printer.end_job();
 }
 
+void Console::abandon_print_job() {
+    printer_sink_.discard();
+    printer_.set_column(0);
+    devices_.printer.abandon_job();
+}
+
 void Console::PrinterSink::end_statement() {
     if (buffer_.empty()) return;
     std::string bytes;

@@ -40,6 +40,9 @@ public:
     // End of a command: printer output still open is sent, and a spooled
     // print job is handed over.
     void end_print_job();
+    // After a printer failure: the printout still open is dropped and the
+    // printer channel starts its next output at column 0.
+    void abandon_print_job();
 
 private:
     class ScreenSink : public Sink {
@@ -60,6 +63,7 @@ private:
         void wrap() override { buffer_ += "\r\n"; }
         void line_end() override { buffer_ += "\r\n"; }
         void end_statement() override;
+        void discard() { buffer_.clear(); }
 
     private:
         PrinterPort& port_;

@@ -35,8 +35,8 @@ public:
     virtual void warning() = 0;
 };
 
-// The character stream to the printer. Failures are thrown as Failure with
-// the printer's error code (24, 25, 27, 68).
+// The character stream to the printer. Failures are thrown as
+// PrinterFailure with the printer's error code (24, 25, 27, 68).
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
@@ -45,6 +45,10 @@ public:
     virtual void flush() = 0;
     // End of one command: a spooled print job is handed over as a whole.
     virtual void end_job() = 0;
+    // A printer failure has ended the command's printout: what the printer
+    // has not been handed yet is dropped, and the next output opens the
+    // printer afresh. What it has received stays received.
+    virtual void abandon_job() = 0;
 };
 
 struct DateTime {

@@ -5,6 +5,7 @@
 // fatal error at the top.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tallybox {
@@ -32,6 +33,18 @@ struct Failure {
     SourceLine where;
 
     explicit Failure(int error_code, SourceLine loc = SourceLine::current()) : code(error_code), where(loc) {}
+};
+
+// A failure of the printer (error codes 24, 25, 27, 68). It ends the
+// printout of the command that met it, not the run, so it names the printer
+// it concerns and what the user can do about it.
+struct PrinterFailure : Failure {
+    std::string printer;
+    std::string remedy;
+
+    PrinterFailure(int error_code, std::string printer_name, std::string what_to_do,
+                   SourceLine loc = SourceLine::current())
+        : Failure(error_code, loc), printer(std::move(printer_name)), remedy(std::move(what_to_do)) {}
 };
 
 // The message a fatal error shows for an error code.

@@ -97,12 +97,23 @@ void append_utf8(std::string& out, char32_t ch) {
     }
 }
 
-std::string to_utf8(std::string_view bytes) {
+namespace {
+
+// Each byte as the character that char_of gives it, in UTF-8.
+std::string encode(std::string_view bytes, char32_t (*char_of)(unsigned char)) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) append_utf8(out, glyph(static_cast<unsigned char>(c)));
+    for (char c : bytes) append_utf8(out, char_of(static_cast<unsigned char>(c)));
     return out;
 }
+
+char32_t text_character(unsigned char byte) { return byte < 32 || byte == 127 ? byte : to_unicode(byte); }
+
+}  // namespace
+
+std::string to_utf8(std::string_view bytes) { return encode(bytes, glyph); }
+
+std::string text_to_utf8(std::string_view bytes) { return encode(bytes, text_character); }
 
 namespace {
 

@@ -28,6 +28,11 @@ void append_utf8(std::string& out, char32_t ch);
 // The bytes as the screen shows them, encoded in UTF-8.
 std::string to_utf8(std::string_view bytes);
 
+// The bytes as text for a printer that takes UTF-8: the control codes
+// (line ends, form feeds; bytes below 32 and 127) stay control codes, and
+// every other byte becomes its character.
+std::string text_to_utf8(std::string_view bytes);
+
 // UTF-8 text as bytes of the code page; nothing when the text is not valid
 // UTF-8 or holds a character the code page lacks, and then *problem says
 // which.

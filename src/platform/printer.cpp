@@ -3,17 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "console/failure.h"
-
-extern char** environ;
+#include "platform/child_process.h"
+#include "platform/cp437.h"
+#include "platform/print_destination.h"
 
 namespace tallybox {
 namespace {
@@ -89,133 +89,151 @@ int error_for(Sent sent) {
     }
 }
 
-// Waits for a child to end; false when it has not ended within the timeout.
-bool wait_for_end(pid_t pid, int pidfd, std::chrono::milliseconds timeout, int& status) {
-    if (pidfd >= 0) {
-        pollfd p{pidfd, POLLIN, 0};
-        int ready;
-        do ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
-        while (ready < 0 && errno == EINTR);
-        if (ready == 0) return false;
-    }
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;
-            break;
-        }
-    }
-    return true;
-}
-
-// Ends a child that does not finish its job, and reaps it.
-void stop_child(pid_t pid) {
-    ::kill(pid, SIGKILL);
-    int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-}
-
 }  // namespace
+
+// What a value of TALLYBOX_PRINTER names: nothing at all when it is empty
+// or "|" with no command after it.
+Printer::Kind Printer::kind_of(const std::string& target) {
+    if (target.empty()) return Kind::Unusable;
+    if (target.front() != '|') return Kind::Path;
+    return target.find_first_not_of(" \t", 1) == std::string::npos ? Kind::Unusable : Kind::Command;
+}
 
 Printer::Printer(std::string target, std::chrono::milliseconds take_timeout,
                  std::chrono::milliseconds job_end_timeout)
-    : target_(std::move(target)), create_(true), take_timeout_(take_timeout), job_end_timeout_(job_end_timeout) {}
+    : kind_(kind_of(target)), target_(std::move(target)), take_timeout_(take_timeout), job_end_timeout_(job_end_timeout) {
+    if (kind_ == Kind::Command) target_.erase(0, 1);
+}
+
+Printer::Printer(Kind kind, std::string target, std::chrono::milliseconds take_timeout,
+                 std::chrono::milliseconds job_end_timeout)
+    : kind_(kind), target_(std::move(target)), take_timeout_(take_timeout), job_end_timeout_(job_end_timeout) {}
+
+Printer Printer::machine_default(std::string device, std::chrono::milliseconds take_timeout,
+                                 std::chrono::milliseconds job_end_timeout) {
+    return Printer(Kind::Unchosen, std::move(device), take_timeout, job_end_timeout);
+}
 
 Printer Printer::from_environment() {
     const char* named = std::getenv("TALLYBOX_PRINTER");
-    // The default device is never created: that would make a plain file
-    // in /dev.
-    if (named == nullptr) return Printer(kDefaultDevice, false);
+    if (named == nullptr) return machine_default();
     return Printer(named);
 }
-
-Printer::Printer(std::string target, bool create) : Printer(std::move(target)) { create_ = create; }
 
 Printer::~Printer() {
     if (fd_ >= 0) ::close(fd_);
 }
+
+void Printer::choose() {
+    // The device is never created: that would make a plain file in /dev.
+    create_ = false;
+    struct stat st;
+    if (::stat(target_.c_str(), &st) == 0) {
+        kind_ = Kind::Path;
+        return;
+    }
+    if (std::optional<std::string> destination = default_print_destination(kLookUpTimeout)) {
+        kind_ = Kind::Destination;
+        target_ = std::move(*destination);
+        return;
+    }
+    kind_ = Kind::None;
+}
+
+std::string Printer::name() const {
+    switch (kind_) {
+        case Kind::Command: return "|" + target_;
+        case Kind::Destination: return "lp -d " + target_;
+        case Kind::Unusable: return target_.empty() ? "TALLYBOX_PRINTER is empty" : target_;
+        default: return target_;
+    }
+}
+
+std::string Printer::remedy(int code) const {
+    const bool command = spools();
+    switch (code) {
+        case error::DeviceTimeout:
+            return command ? "the print command did not finish in time" : "check that the printer is on and ready";
+        case error::DeviceFault:
+            if (kind_ == Kind::Destination) return "lpstat -p " + target_ + " shows the queue";
+            return command ? "check that the command prints" : "check the printer";
+        case error::OutOfPaper: return "load paper, or make room on the disk";
+        default: return "set TALLYBOX_PRINTER to a file, a device or |command";
+    }
+}
+
+void Printer::fail(int code) const { throw PrinterFailure(code, name(), remedy(code)); }
 
 void Printer::open_target() {
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create_ ? O_CREAT : 0);
     int fd;
     do fd = ::open(target_.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw Failure(error::DeviceUnavailable);
+    if (fd < 0) fail(error::DeviceUnavailable);
     fd_ = fd;
 }
 
 void Printer::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (is_command()) {
-        if (target_.find_first_not_of(" \t", 1) == std::string::npos) throw Failure(error::DeviceUnavailable);
-    } else if (fd_ < 0) {
-        open_target();
-    }
+    if (kind_ == Kind::Unchosen) choose();
+    if (kind_ == Kind::None || kind_ == Kind::Unusable) fail(error::DeviceUnavailable);
+    if (kind_ == Kind::Path && fd_ < 0) open_target();
     pending_.append(bytes);
 }
 
 void Printer::flush() {
-    if (is_command() || pending_.empty()) return;
+    if (kind_ != Kind::Path || pending_.empty()) return;
     std::string bytes;
     bytes.swap(pending_);
     Sent sent = send_all(fd_, bytes, take_timeout_);
-    if (sent != Sent::All) throw Failure(error_for(sent));
+    if (sent != Sent::All) fail(error_for(sent));
 }
 
 void Printer::end_job() {
-    if (!is_command()) {
+    if (!spools()) {
         flush();
         return;
     }
     if (pending_.empty()) return;
     std::string bytes;
     bytes.swap(pending_);
-    run_job(bytes);
+    // The print system takes text in UTF-8; a command gets the bytes as
+    // they are, as a device does.
+    run_job(kind_ == Kind::Destination ? cp437::text_to_utf8(bytes) : bytes);
+}
+
+void Printer::abandon_job() {
+    pending_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::vector<std::string> Printer::job_command() const {
+    if (kind_ == Kind::Destination) return {"lp", "-d", target_};
+    return {"/bin/sh", "-c", target_};
 }
 
 void Printer::run_job(const std::string& bytes) {
     int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw Failure(error::DeviceFault);
-
-    // The command's own output would land on the program's screen.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::string command = target_.substr(1);
-    char sh[] = "sh";
-    char dash_c[] = "-c";
-    char* argv[] = {sh, dash_c, command.data(), nullptr};
-    pid_t pid;
-    int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) fail(error::DeviceFault);
+    // The command's own output would land on the program's screen, so it
+    // goes nowhere.
+    std::optional<ChildProcess> job = ChildProcess::start(job_command(), pipe_fds[0], -1);
     ::close(pipe_fds[0]);
-    if (spawned != 0) {
+    if (!job) {
         ::close(pipe_fds[1]);
-        throw Failure(error::DeviceFault);
+        fail(error::DeviceFault);
     }
-
-    // A descriptor that becomes readable when the command ends, so that the
-    // wait for it can have a time limit.
-    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     ::fcntl(pipe_fds[1], F_SETFL, ::fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
     Sent sent = send_all(pipe_fds[1], bytes, take_timeout_);
     ::close(pipe_fds[1]);
     // A command may stop reading early on purpose; its exit status decides.
-    if (sent != Sent::All && sent != Sent::ReaderGone) {
-        stop_child(pid);
-        if (pidfd >= 0) ::close(pidfd);
-        throw Failure(error_for(sent));
-    }
-    int status = 0;
-    bool ended = wait_for_end(pid, pidfd, job_end_timeout_, status);
-    if (pidfd >= 0) ::close(pidfd);
-    if (!ended) {
-        stop_child(pid);
-        throw Failure(error::DeviceTimeout);
-    }
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure(error::DeviceFault);
+    // Leaving this function ends a job that is still running, so that a
+    // failed job is ended as a whole.
+    if (sent != Sent::All && sent != Sent::ReaderGone) fail(error_for(sent));
+    std::optional<int> status = job->wait(job_end_timeout_);
+    if (!status) fail(error::DeviceTimeout);
+    if (!ChildProcess::succeeded(*status)) fail(error::DeviceFault);
 }
 
 }  // namespace tallybox

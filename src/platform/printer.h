@@ -1,10 +1,11 @@
 #pragma once
 // The printer: a file or device that receives the bytes as they are
-// printed, or a shell command that receives each command's output as one
-// print job.
+// printed, a shell command that receives each command's output as one
+// print job, or, when nothing names one, the printer the machine has.
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/devices.h"
 
@@ -18,12 +19,22 @@ public:
     static constexpr std::chrono::milliseconds kTakeTimeout{5000};
     // How long a print command may still run after it has all its bytes.
     static constexpr std::chrono::milliseconds kJobEndTimeout{10000};
+    // How long the print system may take to name its default destination.
+    static constexpr std::chrono::milliseconds kLookUpTimeout{5000};
 
     // The target as TALLYBOX_PRINTER names it: a path, or "|" and a shell
     // command. Nothing is opened until the first byte is printed.
     explicit Printer(std::string target, std::chrono::milliseconds take_timeout = kTakeTimeout,
                      std::chrono::milliseconds job_end_timeout = kJobEndTimeout);
-    // The printer named by TALLYBOX_PRINTER, or /dev/lp0 when it is unset.
+    // The printer the machine has, chosen at the first byte printed: the
+    // device when it exists; else the print system's default destination,
+    // which gets each command's printout as one job through `lp`, in UTF-8;
+    // else none, and every printout is Device Unavailable.
+    static Printer machine_default(std::string device = kDefaultDevice,
+                                   std::chrono::milliseconds take_timeout = kTakeTimeout,
+                                   std::chrono::milliseconds job_end_timeout = kJobEndTimeout);
+    // The printer named by TALLYBOX_PRINTER, or the machine's when it is
+    // unset.
     static Printer from_environment();
 
     Printer(const Printer&) = delete;
@@ -33,18 +44,38 @@ public:
     void write(std::string_view bytes) override;
     void flush() override;
     void end_job() override;
+    void abandon_job() override;
 
 private:
-    Printer(std::string target, bool create);
+    enum class Kind {
+        Unchosen,     // the machine's printer, not looked for yet
+        Path,         // a file or device
+        Command,      // a shell command
+        Destination,  // the print system's destination
+        None,         // the machine has no printer
+        Unusable,     // a TALLYBOX_PRINTER value that names nothing
+    };
+
+    static Kind kind_of(const std::string& target);
+    Printer(Kind kind, std::string target, std::chrono::milliseconds take_timeout,
+            std::chrono::milliseconds job_end_timeout);
+    // The machine's printer, looked for once.
+    void choose();
     // Opens the file or device; Device Unavailable when it cannot.
     void open_target();
     // Hands one print job to the command and waits for its verdict.
     void run_job(const std::string& bytes);
-    // Whether the target is a shell command ("|lp") rather than a path.
-    bool is_command() const { return !target_.empty() && target_.front() == '|'; }
+    // The program and arguments of a print job.
+    std::vector<std::string> job_command() const;
+    bool spools() const { return kind_ == Kind::Command || kind_ == Kind::Destination; }
+    // The failure with the printer's name and what the user can do.
+    [[noreturn]] void fail(int code) const;
+    std::string name() const;
+    std::string remedy(int code) const;
 
-    std::string target_;
-    bool create_;  // a named target is created when missing; the default device is not
+    Kind kind_;
+    std::string target_;  // the path, the command, the destination or the device looked for
+    bool create_ = true;  // a named file is created when missing; the machine's device is not
     std::chrono::milliseconds take_timeout_;
     std::chrono::milliseconds job_end_timeout_;
     int fd_ = -1;

@@ -22,7 +22,7 @@ constexpr std::string_view kHelp =
     "Environment:\n"
     "  TALLYBOX_PRINTER  where printer output goes: a file or device, or\n"
     "                    '|command' to hand each printout to a command\n"
-    "                    (default /dev/lp0)\n"
+    "                    (unset: /dev/lp0, else the CUPS default printer)\n"
     "\n"
     "Options:\n"
     "  --help     show this text and exit\n"

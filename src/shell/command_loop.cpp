@@ -1,6 +1,10 @@
 #include "shell/command_loop.h"
 
 #include <array>
+#include <string>
+#include <string_view>
+
+#include "console/failure.h"
 
 #include "entry/add.h"
 #include "entry/delete.h"
@@ -45,6 +49,38 @@ constexpr std::array<Command, 17> kDispatch = {
     count_records,    // 16 COUNT
 };
 
+// The one line that tells of a printer failure, for instance
+// "** PRINTER: Device Unavailable: /dev/lp0 (set TALLYBOX_PRINTER to ...) **".
+// It is written word by word, so that where it is longer than the screen is
+// wide it goes on to the next screen line between two words.
+void report_printer_failure(Session& s, const PrinterFailure& failure) {
+    Channel& screen = s.screen();
+    if (screen.column() != 0) screen.end_line();
+    s.console.beep();
+    const std::string line = "** PRINTER: " + std::string(error_message(failure.code)) + ": " + failure.printer +
+                             " (" + failure.remedy + ") **";
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(' ', rest.find_first_not_of(' '));
+        end = end == std::string_view::npos ? rest.size() : end + 1;
+        screen.text(rest.substr(0, end), end == rest.size() ? Sep::End : Sep::Join);
+        rest.remove_prefix(end);
+    }
+}
+
+// Runs one command and hands its printout over. A printer failure ends the
+// printout, not the run: the commands that print only read the store, so it
+// is as before, and the user is back at the prompt with all the work.
+void run_command(Session& s, int number) {
+    try {
+        kDispatch[static_cast<std::size_t>(number)](s);
+        s.console.end_print_job();
+    } catch (const PrinterFailure& failure) {
+        s.console.abandon_print_job();
+        report_printer_failure(s, failure);
+    }
+}
+
 }  // namespace
 
 void upper_case(std::string& text) {
@@ -66,8 +102,7 @@ void command_loop(Session& s) {
         }
         s.command_number = number;
         s.console.clear_screen();
-        kDispatch[static_cast<std::size_t>(number)](s);
-        s.console.end_print_job();
+        run_command(s, number);
     }
 }
 

@@ -17,9 +17,9 @@ constexpr std::array<std::string_view, 11> kNotice = {
     "  .TBX file in the current directory, and END leaves without saving.",
     "  At the (COMMAND): prompt, type HELP or ? to see the commands.",
     "  Printer output goes to the file or device named by the environment",
-    "  variable TALLYBOX_PRINTER (added to its end), or to /dev/lp0 without it;",
-    "  a value that starts with | sends each command's printout to that shell",
-    "  command as one print job, for example |lp.",
+    "  variable TALLYBOX_PRINTER (added to its end), or to the shell command after",
+    "  a leading |, one print job per command. Without it: /dev/lp0 if there is",
+    "  one, else the CUPS default printer through lp.",
     "  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
 };
 

@@ -28,10 +28,13 @@ protected:
         : tmux(::testing::UnitTest::GetInstance()->current_test_info()->name(), columns, rows) {}
     void SetUp() override { ASSERT_TRUE(tmux.started()) << "tmux could not start"; }
 
-    // Starts the program from the shell, which reports its exit status.
-    void start() {
+    // Starts the program from the shell, which reports its exit status;
+    // the program runs under `env` with the arguments given, if any.
+    void start(const std::string& env_arguments = "") {
         ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
-        tmux.type(shell_quoted(TALLYBOX_BINARY) + "; echo " + kExitMark + "$?", true);
+        std::string program = shell_quoted(TALLYBOX_BINARY);
+        if (!env_arguments.empty()) program = "env " + env_arguments + " " + program;
+        tmux.type(program + "; echo " + kExitMark + "$?", true);
     }
 
     void expect_start_up_screen() {

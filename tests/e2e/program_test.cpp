@@ -87,11 +87,22 @@ const std::string kRescued =
     "\"SMITH~42~\"\r\n"
     "\x1a";
 
+// The printer failure's line, which may go on over several screen lines,
+// as one text; empty when there is none.
+std::string printer_line(const std::vector<std::string>& lines) {
+    int at = TmuxSession::line_starting(lines, "** PRINTER: ");
+    if (at < 0) return "";
+    std::string text = lines[at];
+    while (!text.ends_with(" **") && ++at < static_cast<int>(lines.size())) text += " " + lines[at];
+    return text;
+}
+
 class RescueTest : public ProgramTest {
 protected:
-    // A new file with one record that no SAVE has written, at the command prompt.
-    void one_record_added() {
-        start();
+    // A new file with one record that no SAVE has written, at the command
+    // prompt; the program runs under `env` with the arguments given, if any.
+    void one_record_added_with(const std::string& env_arguments) {
+        start(env_arguments);
         expect_start_up_screen();
         tmux.type("1");
         ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
@@ -110,7 +121,33 @@ protected:
             return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "RECORDS ADDED");
         })) << tmux.screen_text();
     }
+    void one_record_added() { one_record_added_with(""); }
     std::string rescue_path(const std::string& name = "RESCUE.TBX") const { return tmux.folder() + "/" + name; }
+    // PRINT of the one record meets a printer failure; the session goes on to
+    // SAVE and END, and nothing is lost or left behind.
+    void expect_print_fails_then_save_and_end(const std::string& line) {
+        tmux.type("PRINT", true);
+        ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
+        tmux.type("A", true);
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_starting(lines, "** PRINTER: ");
+        })) << tmux.screen_text();
+        EXPECT_EQ(printer_line(tmux.screen()), line);
+        tmux.type("SAVE", true);
+        ASSERT_TRUE(tmux.wait_for_line("Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
+        tmux.type("FRIENDS", true);
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            int asked = TmuxSession::line_index(lines, "Enter FILENAME for FILE being SAVED FRIENDS");
+            return asked >= 0 && TmuxSession::line_index(lines, "(COMMAND):") == asked + 1;
+        })) << tmux.screen_text();
+        tmux.type("END", true);
+        wait_for_exit();
+        EXPECT_EQ(exit_status(), "0");
+        std::string saved = kRescued;
+        saved.replace(0, 10, "FRIENDS.TBX");
+        EXPECT_EQ(content_of(tmux.file("FRIENDS.TBX")), saved);
+        EXPECT_FALSE(std::filesystem::exists(tmux.file("RESCUE.TBX")));
+    }
 };
 
 TEST_F(RescueTest, TerminationWritesTheUnsavedRecordsToARescueFile) {
@@ -139,23 +176,22 @@ TEST_F(RescueTest, ASecondRescueFileStandsBesideTheFirst) {
     EXPECT_EQ(content_of(rescue_path("RESCUE1.TBX")), second);
 }
 
-// A printer that cannot be reached is a fatal error: it says so, the
-// unsaved record goes to the rescue file and the terminal comes back.
-TEST_F(RescueTest, AFailingPrinterEndsTheRunWithItsMessageAndLosesNothing) {
+TEST_F(RescueTest, APrinterThatCannotBeOpenedEndsThePrintoutNotTheSession) {
     std::filesystem::create_directory(tmux.printer_file());  // no printer can be opened there
     one_record_added();
-    tmux.type("PRINT", true);
-    ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
-    tmux.type("A", true);
-    int reported = wait_for_exit();
-    EXPECT_EQ(exit_status(), "1");
-    std::vector<std::string> lines = tmux.screen();
-    int note = TmuxSession::line_index(lines, "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
-    int message = TmuxSession::line_index(lines, "Device Unavailable in line ");
-    ASSERT_GE(note, 0) << tmux.screen_text();
-    EXPECT_GT(message, note) << tmux.screen_text();
-    EXPECT_LT(message, reported);
-    EXPECT_EQ(content_of(rescue_path()), kRescued);
+    expect_print_fails_then_save_and_end("** PRINTER: Device Unavailable: " + tmux.printer_file() +
+                                             " (set TALLYBOX_PRINTER to a file, a device or |command) **");
+    expect_terminal_restored();
+}
+
+TEST_F(RescueTest, WithNoPrinterAnywherePrintSaysSoAndTheSessionGoesOn) {
+    if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has /dev/lp0";
+    // No TALLYBOX_PRINTER, no destination named by the user's own settings,
+    // and a print system that is not there.
+    one_record_added_with("-u TALLYBOX_PRINTER -u LPDEST -u PRINTER HOME=" + shell_quoted(tmux.folder()) +
+                          " CUPS_SERVER=" + shell_quoted(tmux.file("no-print-system.sock")));
+    expect_print_fails_then_save_and_end(
+        "** PRINTER: Device Unavailable: /dev/lp0 (set TALLYBOX_PRINTER to a file, a device or |command) **");
     expect_terminal_restored();
 }
 

@@ -50,6 +50,11 @@ TEST(Cp437, ScreenTextInUtf8ShowsByteZeroAsBlank) {
     EXPECT_EQ(to_utf8("\xFF"), "\u00A0");
 }
 
+TEST(Cp437, PrintedTextInUtf8KeepsItsControlCodes) {
+    EXPECT_EQ(text_to_utf8(std::string("CAF\x90 \xAB\r\n\x0C\x01\x7F\xB0", 12)),
+              std::string("CAF\u00C9 \u00BD\r\n\x0C\x01\x7F\u2591"));
+}
+
 TEST(Cp437, Utf8TextBecomesBytesOrSaysWhatItCannotTake) {
     std::string problem;
     std::string every_byte;

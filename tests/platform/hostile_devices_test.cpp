@@ -1,7 +1,7 @@
 // Whole runs on real devices that misbehave: a print command that ends
 // early, a printer that takes no byte and a data file far too large to be
-// one. Neither may hang the program or
-// fill its memory, and no record is lost on the way.
+// one. Neither may hang the program or fill its memory, and no record is
+// lost on the way: a printer failure ends the printout, and the run goes on.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,23 +29,33 @@ std::string screen_text(Console& console) {
     return text;
 }
 
-// A new file with one record, then PRINT of all records.
+// A new file with one record, then PRINT of all records, and a command
+// prompt to come back to.
 std::vector<Key> print_one_record() {
     return typed("1T\rNAME,A\r") + std::vector<Key>{F10} + typed("ADD\rSMITH\r") + std::vector<Key>{F10} +
            typed("PRINT\rA\r");
 }
 
-TEST(HostileDevices, APrintCommandThatEndsEarlyEndsPrintWithDeviceFault) {
+// The run goes on past the failure to the prompt, where the keys run out.
+void expect_back_at_the_prompt(Session& session, Console& console, const std::string& line) {
+    EXPECT_THROW(run_session(session), KeysExhausted);
+    std::string screen = screen_text(console);
+    std::size_t at = screen.find(line);
+    ASSERT_NE(at, std::string::npos) << screen;
+    EXPECT_NE(screen.find("(COMMAND):", at), std::string::npos) << screen;
+    EXPECT_EQ(session.store.records[1], "SMITH~") << "the record is still in memory";
+    EXPECT_TRUE(session.store.unsaved);
+}
+
+TEST(HostileDevices, APrintCommandThatEndsEarlyEndsThePrintoutWithDeviceFault) {
     Printer printer("|head -c 1 >/dev/null; exit 3");
     TestConsole c(print_one_record());
     Console console(Devices{c.display, c.keys, printer, c.clock, c.files});
     Session session(console);
-    EXPECT_EQ(run_session(session), RunEnd::FatalError);
-    EXPECT_NE(screen_text(console).find("Device Fault in line "), std::string::npos) << screen_text(console);
-    EXPECT_EQ(session.store.records[1], "SMITH~") << "the record is still in memory";
+    expect_back_at_the_prompt(session, console, "** PRINTER: Device Fault: |head -c 1 >/dev/null; exit 3 (");
 }
 
-TEST(HostileDevices, APrinterThatTakesNoByteEndsPrintWithDeviceTimeout) {
+TEST(HostileDevices, APrinterThatTakesNoByteEndsThePrintoutWithDeviceTimeout) {
     TempDir dir;
     const std::string fifo = dir.file("printer");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -63,10 +73,7 @@ TEST(HostileDevices, APrinterThatTakesNoByteEndsPrintWithDeviceTimeout) {
     TestConsole c(print_one_record());
     Console console(Devices{c.display, c.keys, printer, c.clock, c.files});
     Session session(console);
-    EXPECT_EQ(run_session(session), RunEnd::FatalError);
-    EXPECT_NE(screen_text(console).find("Device Timeout in line "), std::string::npos) << screen_text(console);
-    EXPECT_EQ(session.store.record_count, 1);
-    EXPECT_EQ(session.store.records[1], "SMITH~") << "the record is still in memory";
+    expect_back_at_the_prompt(session, console, "** PRINTER: Device Timeout: " + fifo.substr(0, 20));
     ::close(filler);
     ::close(reader);
 }

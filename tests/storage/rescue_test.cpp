@@ -101,7 +101,7 @@ std::string expected_rescue(const TestConsole& t, const std::string& name) {
 
 TEST(RescueAtTheEnd, AFatalErrorWritesTheRescueFileAndSaysSoAboveItsMessage) {
     TestConsole t(one_record_added() + typed("PRINT\rA\r"));
-    t.printer.fail_with = error::DeviceTimeout;
+    t.printer.fatal_with = error::OutOfStringSpace;
     EXPECT_EQ(run_session(t.session), RunEnd::FatalError);
     ASSERT_EQ(t.files.files.count("RESCUE.TBX"), 1u);
     EXPECT_EQ(t.files.files.at("RESCUE.TBX"), expected_rescue(t, "RESCUE.TBX"));
@@ -109,13 +109,13 @@ TEST(RescueAtTheEnd, AFatalErrorWritesTheRescueFileAndSaysSoAboveItsMessage) {
     std::vector<std::string> shown = lines_from(t, "UNSAVED");
     ASSERT_EQ(shown.size(), 2u) << "the rescue line, the message, then only the empty line";
     EXPECT_EQ(shown[0], "UNSAVED RECORDS WRITTEN TO RESCUE.TBX");
-    EXPECT_TRUE(shown[1].starts_with("Device Timeout in line ")) << shown[1];
-    EXPECT_EQ(t.row(), t.row_of("Device Timeout") + 1) << "an empty line follows the message";
+    EXPECT_TRUE(shown[1].starts_with("Out of string space in line ")) << shown[1];
+    EXPECT_EQ(t.row(), t.row_of("Out of string space") + 1) << "an empty line follows the message";
 }
 
 TEST(RescueAtTheEnd, ASecondRescueGoesBesideTheFirst) {
     TestConsole t(one_record_added() + typed("PRINT\rA\r"));
-    t.printer.fail_with = error::DeviceTimeout;
+    t.printer.fatal_with = error::OutOfStringSpace;
     t.files.files["RESCUE.TBX"] = "an earlier rescue";
     EXPECT_EQ(run_session(t.session), RunEnd::FatalError);
     EXPECT_EQ(t.files.files.at("RESCUE.TBX"), "an earlier rescue");
@@ -126,23 +126,23 @@ TEST(RescueAtTheEnd, ASecondRescueGoesBesideTheFirst) {
 
 TEST(RescueAtTheEnd, AFatalErrorWithNothingUnsavedWritesNoFile) {
     TestConsole t(typed("1MY FRIENDS\rNAME,A\r") + std::vector<Key>{Key::function(10)} + typed("TOP\r"));
-    t.printer.fail_with = error::DeviceTimeout;
+    t.printer.fatal_with = error::OutOfStringSpace;
     EXPECT_EQ(run_session(t.session), RunEnd::FatalError);
     EXPECT_TRUE(t.files.files.empty());
     EXPECT_EQ(t.row_of("UNSAVED"), 0);
-    EXPECT_GT(t.row_of("Device Timeout in line "), 0);
+    EXPECT_GT(t.row_of("Out of string space in line "), 0);
 }
 
 TEST(RescueAtTheEnd, ARescueThatFailsIsReportedAndTheRunStillEnds) {
     TestConsole t(one_record_added() + typed("PRINT\rA\r"));
-    t.printer.fail_with = error::DeviceTimeout;
+    t.printer.fatal_with = error::OutOfStringSpace;
     t.files.create_fails_with = error::PermissionDenied;
     EXPECT_EQ(run_session(t.session), RunEnd::FatalError);
     EXPECT_TRUE(t.files.files.empty());
     std::vector<std::string> shown = lines_from(t, "UNSAVED");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "UNSAVED RECORDS COULD NOT BE WRITTEN TO RESCUE.TBX: Permission Denied");
-    EXPECT_TRUE(shown[1].starts_with("Device Timeout in line ")) << shown[1];
+    EXPECT_TRUE(shown[1].starts_with("Out of string space in line ")) << shown[1];
 }
 
 TEST(RescueAtTheEnd, CtrlCWritesTheRescueFileBeforeBreak) {

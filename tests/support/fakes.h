@@ -53,17 +53,33 @@ public:
     int shows = 0, beeps = 0, warnings = 0;
 };
 
+// The bytes the printer has received. It can fail like a real printer: on
+// the next write, or from a given write on, for a number of writes, so that
+// a test can fail a printout at its start, middle or end and then have the
+// printer back.
 class CapturedPrinter : public PrinterPort {
 public:
     void write(std::string_view bytes) override {
-        if (fail_with) throw Failure(fail_with);
+        ++writes;
+        if (fail_with && writes >= fail_from && fail_count != 0) {
+            if (fail_count > 0) --fail_count;
+            throw PrinterFailure(fail_with, name, remedy);
+        }
+        if (fatal_with) throw Failure(fatal_with);
         this->bytes += bytes;
+        received.emplace_back(bytes);
     }
     void flush() override { ++flushes; }
     void end_job() override { ++jobs; }
+    void abandon_job() override { ++abandoned; }
     std::string bytes;
-    int flushes = 0, jobs = 0;
-    int fail_with = 0;  // an error code to raise on the next write
+    std::vector<std::string> received;  // each write that arrived, in order
+    int writes = 0, flushes = 0, jobs = 0, abandoned = 0;
+    int fail_with = 0;    // a printer error code to raise
+    int fail_from = 1;    // the first write (from 1) that fails
+    int fail_count = -1;  // how many writes fail; -1 for every one
+    int fatal_with = 0;   // an error code to raise as a failure that no trap catches
+    std::string name = "the printer", remedy = "test";  // what its failures say
 };
 
 class FixedClock : public Clock {

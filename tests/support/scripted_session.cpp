@@ -53,11 +53,22 @@ ScriptedSession& ScriptedSession::failing_writes(int code) {
     return *this;
 }
 
+ScriptedSession& ScriptedSession::failing_printer(int code, int from_write, int count) {
+    printer_fails_with_ = code;
+    printer_fails_from_ = from_write;
+    printer_fail_count_ = count;
+    run_.reset();
+    return *this;
+}
+
 ScriptedSession::Run& ScriptedSession::run() {
     if (!run_) {
         run_ = std::make_shared<Run>(keys_);
         run_->files.files = files_;
         run_->files.write_fails_with = write_fails_with_;
+        run_->printer.fail_with = printer_fails_with_;
+        run_->printer.fail_from = printer_fails_from_;
+        run_->printer.fail_count = printer_fail_count_;
         try {
             run_->end = run_session(run_->session);
         } catch (const KeysExhausted&) {
@@ -86,6 +97,7 @@ std::string ScriptedSession::screen_dump() {
 int ScriptedSession::cursor_row() { return run().console.grid().cursor_row(); }
 int ScriptedSession::cursor_col() { return run().console.grid().cursor_col(); }
 const std::string& ScriptedSession::printer_bytes() { return run().printer.bytes; }
+CapturedPrinter& ScriptedSession::printer() { return run().printer; }
 int ScriptedSession::beeps() { return run().display.beeps; }
 int ScriptedSession::warnings() { return run().display.warnings; }
 Store& ScriptedSession::store() { return run().session.store; }

@@ -36,6 +36,9 @@ public:
     ScriptedSession& file(const std::string& name, std::string bytes);
     // Every write to the folder fails with the error code.
     ScriptedSession& failing_writes(int code);
+    // The printer fails with the error code from its from_write-th write
+    // on (counted from 1), for count writes; -1 for all of them.
+    ScriptedSession& failing_printer(int code, int from_write, int count = -1);
     // Adds the records through ADD, one line per value, then ends ADD with F10.
     ScriptedSession& add(const std::vector<std::vector<std::string>>& records);
 
@@ -50,6 +53,7 @@ public:
     int cursor_col();
 
     const std::string& printer_bytes();
+    CapturedPrinter& printer();
     int beeps();
     int warnings();
     Store& store();
@@ -68,6 +72,7 @@ private:
     std::vector<Key> keys_;
     std::map<std::string, std::string> files_;
     int write_fails_with_ = 0;
+    int printer_fails_with_ = 0, printer_fails_from_ = 1, printer_fail_count_ = -1;
     std::shared_ptr<Run> run_;
 };
 
