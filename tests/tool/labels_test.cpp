@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the PDF, read back ----
 
+#if TBXTOOL_PDF
+constexpr bool kPdf = true;
+#else
+constexpr bool kPdf = false;
+#endif
+constexpr char kNoPdf[] = "tbxtool is built without cairo and pango, so without its PDF output";
+
 bool have_poppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0; }
 
 std::string output_of(const std::string& command) {
@@ -234,6 +241,7 @@ void expect_labels_on_sheet(const std::string& path, const Geometry& g, const st
 class LabelsPdf : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!kPdf) GTEST_SKIP() << kNoPdf;
         if (!have_poppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
     }
     std::string path(const std::string& name) const { return folder.dir.file(name); }
@@ -325,6 +333,7 @@ class LabelsRefused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(LabelsRefused, SayWhyInOneLineAndWriteNothing) {
     const Refusal& c = GetParam();
+    if (!kPdf && std::find(c.args.begin(), c.args.end(), "--text") == c.args.end()) GTEST_SKIP() << kNoPdf;
     ToolFolder folder;
     Records records = addresses(3);
     records[1][1] = std::string(70, 'W');  // too long for a letter-30 label even at 6 point
@@ -402,6 +411,7 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
     folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
     folder.dir.put("OUT.pdf", "mine");
     for (const std::string mode : {"--text", "--sheet=a4-21"}) {
+        if (!kPdf && mode != "--text") continue;
         ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", mode, "-o", "OUT.pdf"});
         EXPECT_EQ(r.status, 1) << mode;
         EXPECT_NE(r.err.find("OUT.pdf: File already exists\ntbxtool: give --force to replace it\n"), std::string::npos)
@@ -411,6 +421,17 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
     ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", "--text", "-o", "OUT.pdf", "--force"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(folder.dir.get("OUT.pdf"), "Name1 Q" + std::string(21, ' ') + "Name2 Q\r\n\r\n\r\n");
+}
+
+TEST(LabelsOutput, WithoutCairoAndPangoOnlyTheTextIsWritten) {
+    if (kPdf) GTEST_SKIP() << "tbxtool is built with its PDF output";
+    ToolFolder folder;
+    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", "--sheet", "a4-21", "-o", "OUT.pdf"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "tbxtool labels: this tbxtool was built without cairo and pango and writes no PDF; --text still works");
+    EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
 }
 
 TEST(LabelsOutput, ListsTheSheetsWithTheirGeometry) {
