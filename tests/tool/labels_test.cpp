@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,21 +131,31 @@ std::string unescaped(std::string text) {
     return text;
 }
 
+// The number after name="" in an element's text.
+double attribute(const std::string& element, const std::string& name) {
+    const std::size_t at = element.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 3));
+}
+
 // Every word of the document with its box, in points from the page's top
 // left corner, by pdftotext -bbox-layout.
 std::vector<Word> pdf_words(const std::string& path) {
     const std::string xhtml = output_of("pdftotext -bbox-layout '" + path + "' -");
-    static const std::regex item(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<Word> words;
     int page = -1;
-    for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), item); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (!m[1].matched) {
+    for (std::size_t at = 0;;) {
+        const std::size_t next_page = xhtml.find("<page ", at), next_word = xhtml.find("<word ", at);
+        if (next_word == std::string::npos) break;
+        if (next_page < next_word) {
             ++page;
+            at = next_page + 1;
             continue;
         }
-        words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), unescaped(m[5])});
+        const std::size_t open_end = xhtml.find('>', next_word), close = xhtml.find("</word>", next_word);
+        const std::string element = xhtml.substr(next_word, open_end - next_word);
+        words.push_back({page, attribute(element, "xMin"), attribute(element, "yMin"), attribute(element, "xMax"),
+                         attribute(element, "yMax"), unescaped(xhtml.substr(open_end + 1, close - open_end - 1))});
+        at = close;
     }
     return words;
 }
@@ -159,12 +168,9 @@ struct PdfInfo {
 PdfInfo pdf_info(const std::string& path) {
     const std::string info = output_of("pdfinfo '" + path + "'");
     PdfInfo p;
-    std::smatch m;
-    if (std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) p.pages = std::stoi(m[1]);
-    if (std::regex_search(info, m, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)"))) {
-        p.width = std::stod(m[1]);
-        p.height = std::stod(m[2]);
-    }
+    if (std::size_t at = info.find("\nPages:"); at != std::string::npos) p.pages = std::stoi(info.substr(at + 7));
+    if (std::size_t at = info.find("\nPage size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at + 11, "%lf x %lf", &p.width, &p.height);
     return p;
 }
 
@@ -227,6 +233,16 @@ void expect_labels_on_sheet(const std::string& path, const Geometry& g, const st
             if (std::abs(a.y_min - b.y_min) > 1) return a.y_min < b.y_min;
             return a.x_min < b.x_min;
         });
+        // Each line begins at the label's inner margin, a tenth of an inch,
+        // and the lines stand in the middle of the label's height.
+        for (std::size_t k = 0; k < inside.size(); ++k) {
+            if (k == 0 || std::abs(inside[k].y_min - inside[k - 1].y_min) > 1) {
+                EXPECT_NEAR(inside[k].x_min, x + 7.2, 0.5) << inside[k].text;
+            }
+        }
+        if (!inside.empty()) {
+            EXPECT_NEAR((inside.front().y_min + inside.back().y_max) / 2, y + g.label_height / 2, 1) << "label " << i + 1;
+        }
         std::vector<std::string> texts;
         for (const Word& w : inside) texts.push_back(w.text);
         EXPECT_EQ(texts, words_of(labels[i])) << "label " << i + 1 << " at position " << position + 1 << " of page "
