@@ -18,6 +18,11 @@
 #include "support/scripted_session.h"
 #include "tool_run.h"
 
+// fontconfig loses a few hundred bytes while it parses its configuration,
+// once in each process (inside FcInitLoadConfigAndFonts); they are not this
+// program's to give back, so the leak check passes over them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace tallybox::testing {
 namespace {
 

@@ -28,8 +28,10 @@ struct Freed {
 template <class T, void (*Free)(T*)>
 using Owned = std::unique_ptr<T, Freed<T, Free>>;
 
-void unref_layout(PangoLayout* layout) { g_object_unref(layout); }
-void unref_font(PangoFont* font) { g_object_unref(font); }
+template <class T>
+void unref_object(T* object) {
+    g_object_unref(object);
+}
 
 // The box the text takes around the layout's origin: its logical extent
 // and its ink together, so that no stroke of a glyph passes the margin.
@@ -62,13 +64,19 @@ std::size_t lines_shown(const Label& lines) {
 
 class Typesetter {
 public:
-    explicit Typesetter(cairo_t* cr) : layout_(pango_cairo_create_layout(cr)), font_(pango_font_description_new()) {
+    // A font map of its own, given back whole when done, where the shared
+    // one would keep its fonts until the program ends.
+    explicit Typesetter(cairo_t* cr)
+        : fonts_(pango_cairo_font_map_new()),
+          context_(pango_font_map_create_context(fonts_.get())),
+          layout_((pango_cairo_update_context(cr, context_.get()), pango_layout_new(context_.get()))),
+          font_(pango_font_description_new()) {
         // Metrics as designed, not bent to a screen's pixels: the widths
         // then grow with the size alone, the same on paper as here.
         Owned<cairo_font_options_t, cairo_font_options_destroy> options(cairo_font_options_create());
         cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout_.get()), options.get());
+        pango_cairo_context_set_font_options(context_.get(), options.get());
         pango_layout_context_changed(layout_.get());
         pango_font_description_set_family(font_.get(), kLabelFont);
     }
@@ -101,7 +109,7 @@ public:
     }
 
     std::string family() {
-        Owned<PangoFont, unref_font> font(pango_context_load_font(pango_layout_get_context(layout_.get()), font_.get()));
+        Owned<PangoFont, unref_object<PangoFont>> font(pango_context_load_font(context_.get(), font_.get()));
         if (!font) return "";
         Owned<PangoFontDescription, pango_font_description_free> described(pango_font_describe(font.get()));
         const char* family = pango_font_description_get_family(described.get());
@@ -109,7 +117,9 @@ public:
     }
 
 private:
-    Owned<PangoLayout, unref_layout> layout_;
+    Owned<PangoFontMap, unref_object<PangoFontMap>> fonts_;
+    Owned<PangoContext, unref_object<PangoContext>> context_;
+    Owned<PangoLayout, unref_object<PangoLayout>> layout_;
     Owned<PangoFontDescription, pango_font_description_free> font_;
 };
 
