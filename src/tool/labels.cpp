@@ -1,6 +1,7 @@
 #include "tool/labels.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -245,9 +246,15 @@ int write_pdf(Context& io, const Arguments& args, const Layout& layout, const St
         return kRefused;
     }
     if (pdf.font_family != kLabelFont)
-        io.err << "tbxtool labels: the font " << kLabelFont << " is not installed, " << pdf.font_family
-               << " stands in\n";
-    return write_output(io, out, pdf.bytes, args.has("--force"));
+        io.err << "tbxtool labels: the font " << kLabelFont << " is not installed, "
+               << (pdf.font_family.empty() ? "another" : pdf.font_family) << " stands in\n";
+    const int status = write_output(io, out, pdf.bytes, args.has("--force"));
+    if (status != kDone) return status;
+    char size[16];
+    std::snprintf(size, sizeof size, "%g", pdf.font_size);
+    io.out << out << ": " << count_of(static_cast<long long>(labels.size()), "label") << " on "
+           << count_of(pdf.pages, "page") << " of " << layout.sheet->name << ", " << size << " point\n";
+    return kDone;
 }
 #endif
 

@@ -301,6 +301,7 @@ TEST_F(LabelsPdf, StartAtAndAsManyPagesAsTheLabelsNeed) {
     ToolResult r = folder.run({"labels", "T.TBX", "--lines", "3", "--sheet", "letter-30", "-o", "all.pdf"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pdf_info(path("all.pdf")).pages, 2);
+    EXPECT_EQ(r.out, "all.pdf: 31 labels on 2 pages of letter-30, 12 point\n");
     expect_labels_on_sheet(path("all.pdf"), kLetter30, labels, 1);
 
     labels.resize(6);
@@ -369,7 +370,7 @@ TEST_P(LabelsRefused, SayWhyInOneLineAndWriteNothing) {
     ToolResult r = folder.run(words);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')).find(c.message), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "") << "no summary of a file not written";
     EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir.path()), {}), 1) << "only T.TBX";
 }

@@ -18,6 +18,8 @@ namespace {
 // feed wanders most.
 constexpr double kInnerX = 7.2;  // 0.1 inch
 constexpr double kInnerY = 4.5;  // 1/16 inch
+constexpr double kLargestFontSize = 12;
+constexpr double kSmallestFontSize = 6;
 constexpr double kSizeStep = 0.5;
 constexpr double kBorderWidth = 0.4;
 

@@ -33,12 +33,10 @@ struct LabelPdf {
 
 // The font the labels are set in, asked for by its family name.
 inline constexpr char kLabelFont[] = "DejaVu Sans";
-inline constexpr double kLargestFontSize = 12;
-inline constexpr double kSmallestFontSize = 6;
 
 // The labels in order, position by position across and then down, as many
 // pages as they need. One font size serves every label: the largest, in
-// steps of half a point, at which every label fits inside its inner margin.
+// steps of half a point from 12 down to 6, at which every label fits inside its inner margin.
 // When even the smallest is too large for one, nothing is set and the
 // refusal names the first such label's record and line.
 LabelPdf label_sheet_pdf(const LabelSheet& sheet, std::span<const SheetLabel> labels, const SheetChoices& choices);
