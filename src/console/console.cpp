@@ -24,10 +24,8 @@ void Console::abandon_print_job() {
 }
 
 void Console::PrinterSink::end_statement() {
-    if (buffer_.empty()) return;
-    std::string bytes;
-    bytes.swap(buffer_);
-    port_.write(bytes);
+    if (empty()) return;
+    port_.write(take());
     port_.flush();
 }
 

@@ -5,6 +5,7 @@
 #include "console/channel.h"
 #include "console/devices.h"
 #include "console/keyboard.h"
+#include "console/printer_bytes.h"
 #include "console/screen_grid.h"
 
 namespace tallybox {
@@ -56,18 +57,15 @@ private:
         ScreenGrid& grid_;
     };
 
-    class PrinterSink : public Sink {
+    // Each output statement's bytes go to the port as it ends.
+    class PrinterSink : public PrinterBytes {
     public:
         explicit PrinterSink(PrinterPort& port) : port_(port) {}
-        void put(unsigned char ch) override { buffer_.push_back(static_cast<char>(ch)); }
-        void wrap() override { buffer_ += "\r\n"; }
-        void line_end() override { buffer_ += "\r\n"; }
         void end_statement() override;
         void discard() { buffer_.clear(); }
 
     private:
         PrinterPort& port_;
-        std::string buffer_;
     };
 
     Devices devices_;

@@ -1,27 +1,22 @@
 #include "sortlabel/labels.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/record_selection.h"
 #include "records/scan_engine.h"
 #include "records/search_step.h"
+#include "sortlabel/label_lines.h"
+#include "sortlabel/label_rows.h"
 #include "session.h"
 
 namespace tallybox {
 
 namespace {
-
-constexpr int kLabelLines = 21;
-constexpr int kMostAcross = 3;
-constexpr int kLabelWidth = 28;
-
-// The lines of one label: line k holds the value of field k + 1.
-using Label = std::array<std::string, kLabelLines>;
-using LabelRow = std::array<Label, kMostAcross>;
 
 // The lines per label, asked again without a message while above what a
 // label holds. Zero or less gives labels without lines.
@@ -49,30 +44,6 @@ Output ask_output(Session& s) {
     }
 }
 
-// Lines 0 to n - 1 of label from the fields of the record already split into
-// all its fields; a line beyond the last field is empty.
-void fill_label(const Store& store, int n, Label& label) {
-    for (int k = 0; k < n; ++k)
-        label[static_cast<std::size_t>(k)] =
-            k < store.field_count ? store.field_values[static_cast<std::size_t>(k + 1)] : std::string();
-}
-
-// Labels 0 to count - 1 side by side, line by line, then two blank lines.
-// Texts are never cut: a line that runs past the next label's column pushes
-// that label's line onto the next printed line, and one that does not fit
-// on the rest of the line starts a line of its own.
-void write_row(Channel& channel, const LabelRow& row, int count, int n) {
-    for (int k = 0; k < n; ++k) {
-        for (int p = 0; p < count; ++p) {
-            channel.tab(kLabelWidth * p + 1);
-            channel.text(row[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)], Sep::Join);
-        }
-        channel.end_line();
-    }
-    channel.end_line();
-    channel.end_line();
-}
-
 Channel& channel_of(Session& s, Output output) { return output == Output::Printer ? s.printer() : s.screen(); }
 
 // Labels for records lower bound to upper bound of record selection, in
@@ -85,15 +56,12 @@ void labels_by_range(Session& s) {
     const int across = ask_labels_across(s);
     Channel& channel = channel_of(s, ask_output(s));
     Store& store = s.store;
-    LabelRow row;
-    for (int first = lower; first <= upper; first += across) {
-        const int count = std::min(across, upper - first + 1);
-        for (int p = 0; p < count; ++p) {
-            split_fields(store, store.records[static_cast<std::size_t>(first + p)], store.field_count);
-            fill_label(store, n, row[static_cast<std::size_t>(p)]);
-        }
-        write_row(channel, row, count, n);
+    std::vector<Label> labels;
+    for (int i = lower; i <= upper; ++i) {
+        split_fields(store, store.records[static_cast<std::size_t>(i)], store.field_count);
+        labels.push_back(label_of(store, n));
     }
+    write_labels(channel, labels, across, n);
     s.screen().end_line();
 }
 
@@ -107,19 +75,19 @@ void labels_by_search(Session& s) {
     const bool printing = request->output == Output::Printer;
     Store& store = s.store;
     Channel& screen = s.screen();
-    LabelRow row;
-    int waiting = 0;
+    std::array<Label, kMostAcross> row;
+    std::size_t waiting = 0;
     for (int i = 1; i <= store.record_count; ++i) {
         if (!passes(store, *request->match, store.records[static_cast<std::size_t>(i)])) continue;
-        Label& label = row[static_cast<std::size_t>(waiting)];
-        fill_label(store, n, label);
-        for (int k = 0; k < n; ++k) screen.text(label[static_cast<std::size_t>(k)]);
+        Label& label = row[waiting];
+        label = label_of(store, n);
+        for (const std::string& line : label) screen.text(line);
         screen.blank_line();
-        if (++waiting < kMostAcross) continue;
-        if (printing) write_row(s.printer(), row, kMostAcross, n);
+        if (++waiting < row.size()) continue;
+        if (printing) write_label_row(s.printer(), row, n);
         waiting = 0;
     }
-    if (printing && waiting > 0) write_row(s.printer(), row, waiting, n);
+    if (printing && waiting > 0) write_label_row(s.printer(), std::span(row).first(waiting), n);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tool/check.h"
 #include "tool/export.h"
 #include "tool/import.h"
+#include "tool/labels.h"
 #include "tool/tool.h"
 
 namespace tallybox::tool {
@@ -18,6 +19,7 @@ const char kHelp[] =
     "  tbxtool export FILE [--format csv|tsv|json]  records to standard output\n"
     "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
     "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "  tbxtool labels FILE --lines N --sheet SHEET -o OUT.pdf [--range FIRST-LAST] ...\n"
     "\n"
     "tbxtool COMMAND --help tells more about each command.\n";
 
@@ -60,7 +62,7 @@ int write_output(Context& io, const std::string& name, std::string_view bytes, b
 
 int run_tool(const Words& words, Context& io) {
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands = {
-        {"check", run_check}, {"export", run_export}, {"import", run_import}};
+        {"check", run_check}, {"export", run_export}, {"import", run_import}, {"labels", run_labels}};
     if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {
         io.out << kHelp;
         return kDone;

@@ -1,0 +1,306 @@
+#include "tool/labels.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "records/scan_engine.h"
+#include "records/store.h"
+#include "sortlabel/label_lines.h"
+#include "sortlabel/label_rows.h"
+#include "storage/data_file.h"
+#include "tool/arguments.h"
+#include "tool/label_sheets.h"
+#if TBXTOOL_PDF
+#include "tool/pdf/label_pdf.h"
+#endif
+
+namespace tallybox::tool {
+
+const char kLabelsHelp[] =
+    "Usage: tbxtool labels FILE --lines N --sheet SHEET -o OUT.pdf\n"
+    "                      [--range FIRST-LAST | --search FIELD TEXT] [--start-at K] [--outline] [--force]\n"
+    "       tbxtool labels FILE --lines N --text [--across A] [-o OUT] [--range ... | --search ...]\n"
+    "       tbxtool labels --list-sheets\n"
+    "Sets the mailing labels of LABELS on a sheet of adhesive labels as a PDF:\n"
+    "line k of a label is field k of its record, for all records, a --range, or\n"
+    "the records whose field FIELD holds TEXT (letter case counts). --start-at K\n"
+    "leaves the first K - 1 labels of the first sheet empty; --outline draws each\n"
+    "label's border. In place of --sheet, a custom sheet: --page WxH, --grid\n"
+    "COLUMNSxROWS, --label WxH, --margins LEFTxTOP and --pitch ACROSSxDOWN, lengths\n"
+    "ending in in, mm or pt (--page letter and --page a4 also serve). --text\n"
+    "writes the printer bytes of LABELS instead, A labels across (3 by default),\n"
+    "to standard output or OUT. An existing OUT is replaced only with --force.\n";
+
+namespace {
+
+const std::set<std::string, std::less<>> kValued = {"-o",     "--lines", "--sheet", "--range",   "--start-at", "--across",
+                                                    "--page", "--grid",  "--label", "--margins", "--pitch"};
+const std::set<std::string, std::less<>> kFlags = {"--text", "--outline", "--force", "--list-sheets", "--help"};
+const char* const kCustomOptions[] = {"--page", "--grid", "--label", "--margins", "--pitch"};
+
+struct SearchWords {
+    std::string field, text;
+};
+
+// "--search FIELD TEXT" takes two words, which the option reader does not
+// know of: they are taken out of words before it reads the rest.
+std::optional<SearchWords> take_search(Words& words, std::string* problem) {
+    std::optional<SearchWords> search;
+    for (std::size_t i = 0; i < words.size() && words[i] != "--";) {
+        const std::string& word = words[i];
+        if (word.starts_with("--search=") || (word == "--search" && search)) {
+            *problem = "give --search once, as --search FIELD TEXT";
+        } else if (word == "--search") {
+            if (i + 2 >= words.size()) {
+                *problem = "--search needs a field number and a text";
+                return std::nullopt;
+            }
+            search = SearchWords{words[i + 1], words[i + 2]};
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            continue;
+        }
+        if (!problem->empty()) return std::nullopt;
+        i += kValued.contains(word) ? 2 : 1;
+    }
+    return search;
+}
+
+std::optional<int> read_int(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// An option's whole number within first to last; nothing, with *problem set.
+std::optional<int> number_option(const Arguments& args, std::string_view option, int fallback, int first, int last,
+                                 std::string* problem) {
+    const std::optional<std::string> text = args.value(option);
+    if (!text) return fallback;
+    std::optional<int> n = read_int(*text);
+    if (!n || *n < first || *n > last) {
+        *problem = std::string(option) + " takes a number from " + std::to_string(first) + " to " + std::to_string(last) +
+                   ", not \"" + *text + "\"";
+        return std::nullopt;
+    }
+    return n;
+}
+
+struct Choice {
+    int first = 1, last = 0;  // last 0: to the last record
+    std::optional<Match> match;
+    std::string search_text;  // as typed, for the message
+};
+
+// The records asked for, in words; nothing, with *problem set.
+std::optional<Choice> read_choice(const Arguments& args, const std::optional<SearchWords>& search, std::string* problem) {
+    Choice choice;
+    const std::optional<std::string> range = args.value("--range");
+    if (range && search) {
+        *problem = "choose the records with --range or with --search, not both";
+        return std::nullopt;
+    }
+    if (range) {
+        const std::size_t dash = range->find('-');
+        std::optional<int> first = read_int(range->substr(0, dash));
+        std::optional<int> last = dash == std::string::npos ? first : read_int(range->substr(dash + 1));
+        if (!first || !last || *first < 1 || *last < *first) {
+            *problem = "--range takes FIRST-LAST, record numbers from 1 with FIRST <= LAST, or one number, not \"" +
+                       *range + "\"";
+            return std::nullopt;
+        }
+        choice.first = *first;
+        choice.last = *last;
+    }
+    if (search) {
+        std::optional<int> field = read_int(search->field);
+        if (!field) {
+            *problem = "--search takes a field number first, not \"" + search->field + "\"";
+            return std::nullopt;
+        }
+        std::string why;
+        std::optional<std::string> bytes = cp437::from_utf8(search->text, &why);
+        if (!bytes) {
+            *problem = "the search text cannot be found in a data file: " + why;
+            return std::nullopt;
+        }
+        choice.match = Match{*field, *bytes};
+        choice.search_text = search->text;
+    }
+    return choice;
+}
+
+// What the output needs besides the labels; wrong words set *problem.
+struct Layout {
+    bool text = false;
+    int across = kMostAcross;
+    std::optional<LabelSheet> sheet;
+    int start_at = 1;
+};
+
+#if TBXTOOL_PDF
+std::optional<LabelSheet> read_sheet(const Arguments& args, std::string* problem) {
+    const std::optional<std::string> name = args.value("--sheet");
+    int custom_words = 0;
+    for (const char* option : kCustomOptions) custom_words += args.value(option) ? 1 : 0;
+    if (name && custom_words > 0) {
+        *problem = "give --sheet or a custom sheet, not both";
+    } else if (name) {
+        if (std::optional<LabelSheet> sheet = find_label_sheet(*name)) return sheet;
+        *problem = "unknown sheet " + *name + " (tbxtool labels --list-sheets lists them)";
+    } else if (custom_words == 0) {
+        *problem = "name a sheet with --sheet (tbxtool labels --list-sheets lists them) or give a custom one";
+    } else if (custom_words < 5) {
+        *problem = "a custom sheet needs all of --page, --grid, --label, --margins and --pitch";
+    } else {
+        return custom_label_sheet({*args.value("--page"), *args.value("--grid"), *args.value("--label"),
+                                   *args.value("--margins"), *args.value("--pitch")},
+                                  problem);
+    }
+    return std::nullopt;
+}
+#endif
+
+std::optional<Layout> read_layout(const Arguments& args, std::string* problem) {
+    Layout layout;
+    layout.text = args.has("--text");
+    if (layout.text) {
+        for (const char* option : kCustomOptions)
+            if (args.value(option)) *problem = std::string(option) + " is for the PDF output, not --text";
+        for (const char* option : {"--sheet", "--start-at"})
+            if (args.value(option)) *problem = std::string(option) + " is for the PDF output, not --text";
+        if (args.has("--outline")) *problem = "--outline is for the PDF output, not --text";
+        std::optional<int> across = number_option(args, "--across", kMostAcross, 1, kMostAcross, problem);
+        if (!across || !problem->empty()) return std::nullopt;
+        layout.across = *across;
+        return layout;
+    }
+    if (args.value("--across")) *problem = "--across is for --text; a sheet has its own columns";
+    else if (!args.value("-o")) *problem = "name the PDF file with -o OUT.pdf";
+    if (!problem->empty()) return std::nullopt;
+#if TBXTOOL_PDF
+    layout.sheet = read_sheet(args, problem);
+    if (!layout.sheet) return std::nullopt;
+    std::optional<int> start_at = number_option(args, "--start-at", 1, 1, layout.sheet->labels_per_page(), problem);
+    if (!start_at) return std::nullopt;
+    layout.start_at = *start_at;
+    return layout;
+#else
+    *problem = "this tbxtool was built without cairo and pango and writes no PDF; --text still works";
+    return std::nullopt;
+#endif
+}
+
+// The labels of the chosen records in record order, as LABELS builds them;
+// nothing after a line on err saying why there are none.
+std::optional<std::vector<SheetLabel>> chosen_labels(Context& io, const std::string& name, Store& store,
+                                                      const Choice& choice, int n) {
+    auto refuse = [&](const std::string& why) {
+        io.err << "tbxtool labels: " << name << ": " << why << ": nothing written\n";
+        return std::nullopt;
+    };
+    if (store.record_count == 0) return refuse("the file holds no records");
+    if (choice.last > store.record_count)
+        return refuse("the file holds only " + count_of(store.record_count, "record") + ", not record " +
+                      std::to_string(choice.last));
+    if (choice.match && !store.names_field(choice.match->compare_field))
+        return refuse("the file has " + count_of(store.field_count, "field") + ", no field " +
+                      std::to_string(choice.match->compare_field));
+    std::vector<SheetLabel> labels;
+    const int last = choice.last == 0 ? store.record_count : choice.last;
+    for (int i = choice.first; i <= last; ++i) {
+        const std::string& record = store.records[static_cast<std::size_t>(i)];
+        if (choice.match) {
+            if (!passes(store, *choice.match, record)) continue;
+        } else {
+            split_fields(store, record, store.field_count);
+        }
+        labels.push_back({i, label_of(store, n)});
+    }
+    if (labels.empty())
+        return refuse("no record holds \"" + choice.search_text + "\" in field " +
+                      std::to_string(choice.match->compare_field));
+    return labels;
+}
+
+int write_text(Context& io, const Arguments& args, const std::vector<SheetLabel>& chosen, int across, int n) {
+    std::vector<Label> labels;
+    for (const SheetLabel& label : chosen) labels.push_back(label.lines);
+    const std::string bytes = label_printout(labels, across, n);
+    if (std::optional<std::string> out = args.value("-o")) return write_output(io, *out, bytes, args.has("--force"));
+    io.out << bytes;
+    return kDone;
+}
+
+#if TBXTOOL_PDF
+int write_pdf(Context& io, const Arguments& args, const Layout& layout, const Store& store,
+              const std::vector<SheetLabel>& labels) {
+    const std::string out = *args.value("-o");
+    LabelPdf pdf = label_sheet_pdf(*layout.sheet, labels,
+                                   {layout.start_at, args.has("--outline"), cp437::to_utf8(store.file_title)});
+    if (!pdf.refusal.empty()) {
+        io.err << "tbxtool labels: " << pdf.refusal << ": nothing written to " << out << "\n";
+        return kRefused;
+    }
+    if (pdf.font_family != kLabelFont)
+        io.err << "tbxtool labels: the font " << kLabelFont << " is not installed, "
+               << (pdf.font_family.empty() ? "another" : pdf.font_family) << " stands in\n";
+    const int status = write_output(io, out, pdf.bytes, args.has("--force"));
+    if (status != kDone) return status;
+    char size[16];
+    std::snprintf(size, sizeof size, "%g", pdf.font_size);
+    io.out << out << ": " << count_of(static_cast<long long>(labels.size()), "label") << " on "
+           << count_of(pdf.pages, "page") << " of " << layout.sheet->name << ", " << size << " point\n";
+    return kDone;
+}
+#endif
+
+}  // namespace
+
+int run_labels(const Words& given, Context& io) {
+    Words words = given;
+    std::string problem;
+    std::optional<SearchWords> search = take_search(words, &problem);
+    std::optional<Arguments> args;
+    if (problem.empty()) args = parse_arguments(words, kValued, kFlags, &problem);
+    if (args && args->has("--help")) {
+        io.out << kLabelsHelp;
+        return kDone;
+    }
+    if (args && args->has("--list-sheets")) {
+        io.out << label_sheet_table();
+        return kDone;
+    }
+    std::optional<int> n;
+    std::optional<Choice> choice;
+    std::optional<Layout> layout;
+    if (args && args->files.size() != 1) problem = "name exactly one data file";
+    else if (args && !args->value("--lines")) problem = "give the lines per label with --lines N";
+    if (problem.empty()) n = number_option(*args, "--lines", 0, 1, kLabelLines, &problem);
+    if (n) choice = read_choice(*args, search, &problem);
+    if (choice) layout = read_layout(*args, &problem);
+    if (!layout) return usage_error(io, "labels", problem, kLabelsHelp);
+
+    const std::string& name = args->files.front();
+    std::optional<std::string> bytes = read_input(io, name);
+    if (!bytes) return kCannotRun;
+    DataFileReading reading = read_data_file(std::move(*bytes));
+    if (!reading.problem.empty()) {
+        io.err << name << ": " << reading.problem << "\n";
+        return kRefused;
+    }
+    for (const std::string& note : reading.notes) io.err << name << ": " << note << "\n";
+    std::optional<std::vector<SheetLabel>> labels = chosen_labels(io, name, reading.store, *choice, *n);
+    if (!labels) return kRefused;
+    if (layout->text) return write_text(io, *args, *labels, layout->across, *n);
+#if TBXTOOL_PDF
+    return write_pdf(io, *args, *layout, reading.store, *labels);
+#else
+    return kCannotRun;
+#endif
+}
+
+}  // namespace tallybox::tool
