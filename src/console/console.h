@@ -62,7 +62,6 @@ private:
     public:
         explicit PrinterSink(PrinterPort& port) : port_(port) {}
         void end_statement() override;
-        void discard() { buffer_.clear(); }
 
     private:
         PrinterPort& port_;

@@ -1,6 +1,6 @@
 #pragma once
-// The bytes of printer output: characters as they are, and a line that
-// fills the printer's width or ends ended by carriage return and line feed.
+// The bytes of printer output: characters as they are, and a carriage
+// return and line feed after a line that fills the printer's width or ends.
 
 #include <string>
 
@@ -15,6 +15,8 @@ public:
     void line_end() override { bytes_ += "\r\n"; }
 
     bool empty() const { return bytes_.empty(); }
+    // Drops the bytes collected so far (a printout abandoned after a failure).
+    void discard() { bytes_.clear(); }
     // The bytes collected so far; the sink starts again empty.
     std::string take() {
         std::string bytes;
