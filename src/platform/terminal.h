@@ -78,7 +78,6 @@ private:
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
     std::unique_ptr<FrameCapture> frames_;
-    int wake_in_ = -1;        // read end of the pipe the signal handler writes to
     bool utf8_ = false;
     bool alternate_screen_ = false;
     bool too_small_ = false;
