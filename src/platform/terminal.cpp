@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -168,6 +169,15 @@ constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 // not answered by then (a slow line) is taken at its description's word.
 constexpr std::chrono::milliseconds kAnswerPatience{500};
 
+// The character that the terminal's own modes make its suspend key
+// (Ctrl+Z unless the user chose another), or -1 when it has none. In the
+// program's raw modes it arrives as a character.
+int suspend_character(int in_fd) {
+    termios modes{};
+    if (::tcgetattr(in_fd, &modes) != 0 || modes.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
+    return modes.c_cc[VSUSP];
+}
+
 // Whether the terminal of the current description shows the program on a
 // screen of its own, and what the user typed meanwhile.
 SwitchingProbe screen_switching(int in_fd, int out_fd) {
@@ -196,6 +206,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     del_curterm(cur_term);
 
     utf8_ = choose_character_set();
+    suspend_key_ = suspend_character(in_fd);
 
     int in_copy = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     int out_copy = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -383,6 +394,38 @@ void Terminal::resized() {
         refresh();
 }
 
+bool Terminal::follow_job_control() {
+    switch (signals::job_control()) {
+        case signals::JobControl::None:
+            return false;
+        case signals::JobControl::Stop:
+            // The terminal goes back in the modes and on the screen the
+            // shell had, with the cursor on its last line.
+            endwin();
+            signals::stop_program();
+            continued();
+            return true;
+        case signals::JobControl::Repaint:
+            continued();
+            return true;
+    }
+    return false;
+}
+
+void Terminal::continued() {
+    // Whatever modes the shell left, and the keypad's mode with them; after
+    // endwin() the next refresh also takes the program's screen again.
+    reset_prog_mode();
+    // A resize while stopped was told to the shell, which had the terminal.
+    winsize size{};
+    if (::ioctl(::fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resize_term(size.ws_row, size.ws_col);
+    // What the terminal shows is unknown: the shell wrote on it.
+    clearok(curscr, TRUE);
+    resized();
+}
+
 // The terminal's bell (or its flash, if it has no bell).
 void Terminal::beep() {
     if (screen_ != nullptr) ::beep();
@@ -447,6 +490,7 @@ Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
+        if (follow_job_control()) continue;
         int pending = 0;
         ::ioctl(::fileno(in_), FIONREAD, &pending);
         wint_t wch = 0;
@@ -481,6 +525,8 @@ Key Terminal::next_key() {
             Skipped skipped = skip_unknown_sequence();
             if (skipped == Skipped::Report) continue;
             if (skipped == Skipped::Nothing) key = Key::character(kEscape);
+        } else if (suspend_key_ >= 0 && static_cast<int>(wch) == suspend_key_ && signals::suspend_from(::fileno(in_))) {
+            continue;  // stopped at the top of the loop, as for SIGTSTP from outside
         } else {
             std::optional<unsigned char> byte;
             for (const CharacterKey& k : kCharacterKeys)
