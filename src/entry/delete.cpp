@@ -12,6 +12,7 @@ namespace tallybox {
 
 namespace {
 
+// Takes the records of the range out of the record table.
 void remove_range(Store& store, RecordRange range) {
     const auto first = std::next(store.records.begin(), range.lower_bound);
     const auto past = std::next(store.records.begin(), range.upper_bound + 1);
