@@ -62,6 +62,7 @@ void add_records(Session& s) {
     Channel& screen = s.screen();
     // Without fields every record would be empty and the entry endless.
     if (refuse_fieldless_file(s)) return;
+    int added = 0;
     s.keyboard().set_function_key(10, "STOP\r");
     screen.text("Begin entry; press <F10> or enter 'STOP' to end addition.");
     for (;;) {
@@ -75,11 +76,11 @@ void add_records(Session& s) {
         store.records[static_cast<std::size_t>(n)] = std::move(record);
         store.record_count = n;
         store.unsaved = true;
-        ++s.records_added;
+        ++added;
         screen.blank_line();
     }
     screen.text("END OF ADDITION");
-    screen.number(static_cast<std::int16_t>(s.records_added), Sep::Join);
+    screen.number(static_cast<std::int16_t>(added), Sep::Join);
     screen.text(" RECORDS ADDED");
 }
 

@@ -7,8 +7,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/key_sequences.h"
 #include "platform/screen_switching.h"
+#include "platform/signals.h"
 
 // Last: its capability macros have ordinary names.
 #include <term.h>
@@ -76,43 +77,8 @@ const CharacterKey kCharacterKeys[] = {
     {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
 };
 
-// Signals from outside ask the program to end. The handler only records
-// the first of them and wakes the key wait through a pipe; the program
-// notices it there, where it is safe to unwind, and writes what it holds
-// before it gives the terminal back. A later signal is recorded and
-// ignored, so that it cannot cut short the writing of that work.
-const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-struct sigaction g_previous[std::size(kEndingSignals)];
+// One terminal at a time: curses and the signals are the whole process's.
 bool g_active = false;
-volatile sig_atomic_t g_ending_signal = 0;
-volatile sig_atomic_t g_wake_fd = -1;  // the pipe's write end
-
-void on_ending_signal(int sig) {
-    int saved_errno = errno;
-    if (g_ending_signal == 0) g_ending_signal = sig;
-    if (g_wake_fd >= 0) {
-        ssize_t ignored = ::write(g_wake_fd, "", 1);  // a full pipe wakes the wait already
-        (void)ignored;
-    }
-    errno = saved_errno;
-}
-
-// Blocks the ending signals while the handler's data changes.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int sig : kEndingSignals) sigaddset(&set, sig);
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
-private:
-    sigset_t old_;
-};
 
 // A terminfo string, or nothing when the terminal lacks it.
 const char* capability(const char* name) {
@@ -203,6 +169,15 @@ constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 // not answered by then (a slow line) is taken at its description's word.
 constexpr std::chrono::milliseconds kAnswerPatience{500};
 
+// The character that the terminal's own modes make its suspend key
+// (Ctrl+Z unless the user chose another), or -1 when it has none. In the
+// program's raw modes it arrives as a character.
+int suspend_character(int in_fd) {
+    termios modes{};
+    if (::tcgetattr(in_fd, &modes) != 0 || modes.c_cc[VSUSP] == _POSIX_VDISABLE) return -1;
+    return modes.c_cc[VSUSP];
+}
+
 // Whether the terminal of the current description shows the program on a
 // screen of its own, and what the user typed meanwhile.
 SwitchingProbe screen_switching(int in_fd, int out_fd) {
@@ -231,6 +206,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     del_curterm(cur_term);
 
     utf8_ = choose_character_set();
+    suspend_key_ = suspend_character(in_fd);
 
     int in_copy = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     int out_copy = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -307,22 +283,10 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     put_back(switching.typed);
 
     too_small_ = too_small_now();
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!signals::watch()) {
         close();
         throw TerminalError("cannot watch for signals");
     }
-    wake_in_ = wake[0];
-    g_wake_fd = wake[1];
-    g_ending_signal = 0;
-    // Restarted system calls: a signal never makes a write of the
-    // program's files fail half-way; only the key wait's poll returns.
-    struct sigaction action{};
-    action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &g_previous[i]);
 }
 
 Terminal::~Terminal() { close(); }
@@ -335,14 +299,7 @@ std::optional<std::string> Terminal::size_problem() const {
 void Terminal::close(const ScreenGrid* last_screen) {
     if (screen_ == nullptr) return;
     endwin();
-    if (wake_in_ >= 0) {
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            sigaction(kEndingSignals[i], &g_previous[i], nullptr);
-        ::close(g_wake_fd);
-        g_wake_fd = -1;
-        ::close(wake_in_);
-        wake_in_ = -1;
-    }
+    signals::unwatch();
     delscreen(as_screen(screen_));
     screen_ = nullptr;
     frames_.reset();
@@ -437,6 +394,38 @@ void Terminal::resized() {
         refresh();
 }
 
+bool Terminal::follow_job_control() {
+    switch (signals::job_control()) {
+        case signals::JobControl::None:
+            return false;
+        case signals::JobControl::Stop:
+            // The terminal goes back in the modes and on the screen the
+            // shell had, with the cursor on its last line.
+            endwin();
+            signals::stop_program();
+            continued();
+            return true;
+        case signals::JobControl::Repaint:
+            continued();
+            return true;
+    }
+    return false;
+}
+
+void Terminal::continued() {
+    // Whatever modes the shell left, and the keypad's mode with them; after
+    // endwin() the next refresh also takes the program's screen again.
+    reset_prog_mode();
+    // A resize while stopped was told to the shell, which had the terminal.
+    winsize size{};
+    if (::ioctl(::fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resize_term(size.ws_row, size.ws_col);
+    // What the terminal shows is unknown: the shell wrote on it.
+    clearok(curscr, TRUE);
+    resized();
+}
+
 // The terminal's bell (or its flash, if it has no bell).
 void Terminal::beep() {
     if (screen_ != nullptr) ::beep();
@@ -473,27 +462,20 @@ Terminal::Skipped Terminal::skip_unknown_sequence() {
 }
 
 void Terminal::input_lost() {
-    {
-        SignalsHeld held;
-        if (g_ending_signal == 0) g_ending_signal = SIGHUP;
-    }
+    signals::record_hang_up();
     throw EndingSignal{};
 }
 
-int Terminal::ending_signal() const { return g_ending_signal; }
+int Terminal::ending_signal() const { return signals::ending_signal(); }
 
 void Terminal::wait_for_input() {
     int in_fd = ::fileno(in_);
-    pollfd watched[] = {{in_fd, POLLIN, 0}, {wake_in_, POLLIN, 0}};
+    pollfd watched[] = {{in_fd, POLLIN, 0}, {signals::wake_descriptor(), POLLIN, 0}};
     if (::poll(watched, std::size(watched), -1) < 0) {
         if (errno != EINTR) input_lost();
         return;  // a signal came: a resize, say
     }
-    if (watched[1].revents != 0) {
-        char drained[64];
-        while (::read(wake_in_, drained, sizeof drained) > 0) {
-        }
-    }
+    if (watched[1].revents != 0) signals::woken();
     // Readable with nothing to read is the end of input.
     int waiting = 0;
     short keyboard = watched[0].revents;
@@ -507,7 +489,8 @@ void Terminal::wait_for_input() {
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
     for (;;) {
-        if (g_ending_signal != 0) throw EndingSignal{};
+        if (signals::ending_signal() != 0) throw EndingSignal{};
+        if (follow_job_control()) continue;
         int pending = 0;
         ::ioctl(::fileno(in_), FIONREAD, &pending);
         wint_t wch = 0;
@@ -542,6 +525,8 @@ Key Terminal::next_key() {
             Skipped skipped = skip_unknown_sequence();
             if (skipped == Skipped::Report) continue;
             if (skipped == Skipped::Nothing) key = Key::character(kEscape);
+        } else if (suspend_key_ >= 0 && static_cast<int>(wch) == suspend_key_ && signals::suspend_from(::fileno(in_))) {
+            continue;  // stopped at the top of the loop, as for SIGTSTP from outside
         } else {
             std::optional<unsigned char> byte;
             for (const CharacterKey& k : kCharacterKeys)

@@ -61,6 +61,13 @@ private:
     void paint_too_small();
     // Follows a change of the terminal's size.
     void resized();
+    // Acts on what job control asked since the last look: stops the
+    // program with the terminal given back, or takes the terminal again
+    // after a stop and repaints it. True when it did either.
+    bool follow_job_control();
+    // After a stop: the program's modes again, the screen at the terminal's
+    // size now, repainted whole.
+    void continued();
     // After Escape: swallows the rest of a key sequence curses does not
     // know, and tells what it was.
     enum class Skipped { Nothing, UnknownKey, Report };
@@ -78,7 +85,7 @@ private:
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
     std::unique_ptr<FrameCapture> frames_;
-    int wake_in_ = -1;        // read end of the pipe the signal handler writes to
+    int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
     bool alternate_screen_ = false;
     bool too_small_ = false;

@@ -6,9 +6,11 @@ namespace tallybox {
 
 struct Session;
 
-// LIST, and CHANGE, which the command number 3 makes the scan edit: the
-// file title, record selection, then the scan of the chosen records.
+// LIST: the file title, record selection, then the chosen records shown.
 void list_records(Session& s);
+
+// CHANGE: LIST with each chosen record edited in turn.
+void change_records(Session& s);
 
 // PRINT: LIST with the records on the printer; the title stays on the screen.
 void print_records(Session& s);

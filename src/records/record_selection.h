@@ -2,14 +2,21 @@
 // Record selection: the short dialogue that asks which records a command
 // works on, all of them, one of them or a range.
 
+#include <optional>
+
 namespace tallybox {
 
 struct Session;
 
-// Asks for the records to work on and sets the session's lower and upper
-// bound, with 1 <= lower <= upper <= record count. False when the file is
-// empty: the calling command then ends.
-[[nodiscard]] bool select_records(Session& s);
+// The records a command works on, lower bound to upper bound.
+struct RecordRange {
+    int lower_bound = 1;
+    int upper_bound = 0;
+};
+
+// Asks for the records to work on, with 1 <= lower <= upper <= record
+// count. Nothing when the file is empty: the calling command then ends.
+[[nodiscard]] std::optional<RecordRange> select_records(Session& s);
 
 // Beeps and tells the user how many records there are, after a record
 // number that names none of them.

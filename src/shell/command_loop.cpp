@@ -33,7 +33,7 @@ constexpr std::array<Command, 17> kDispatch = {
     nullptr,
     add_records,      // 1 ADD
     list_records,     // 2 LIST
-    list_records,     // 3 CHANGE
+    change_records,   // 3 CHANGE
     print_labels,     // 4 LABELS
     show_help,        // 5 HELP
     end_program,      // 6 END
@@ -93,14 +93,12 @@ void command_loop(Session& s) {
         s.keyboard().set_function_key(10, "");
         std::string command_line = s.keyboard().line_input("(COMMAND): ");
         upper_case(command_line);
-        s.records_added = 0;
-        int number = look_up_command(command_line);
+        const int number = look_up_command(command_line);
         if (number == kIllegalCommand) {
             s.console.beep();
             s.screen().text("ILLEGAL COMMAND; Enter again. Use \"?\" for help.");
             continue;
         }
-        s.command_number = number;
         s.console.clear_screen();
         run_command(s, number);
     }

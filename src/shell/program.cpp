@@ -7,6 +7,7 @@
 #include "console/failure.h"
 #include "session.h"
 #include "shell/command_loop.h"
+#include "shell/free.h"
 #include "shell/start_up.h"
 #include "shell/structure_definition.h"
 #include "storage/load.h"
@@ -49,6 +50,7 @@ void run(Session& s) {
             break;
         case MenuChoice::LoadFile:
             load_file(s);
+            show_free_space(s);
             break;
         case MenuChoice::End:
             s.screen().text("PROGRAM ENDED");

@@ -46,12 +46,11 @@ Output ask_output(Session& s) {
 
 Channel& channel_of(Session& s, Output output) { return output == Output::Printer ? s.printer() : s.screen(); }
 
-// Labels for records lower bound to upper bound of record selection, in
-// groups of as many as are across.
-void labels_by_range(Session& s) {
-    if (!select_records(s)) return;
-    const int lower = s.lower_bound;
-    const int upper = s.upper_bound;
+// Labels for records lower bound to upper bound of the range, in groups of
+// as many as are across.
+void labels_by_range(Session& s, RecordRange range) {
+    const int lower = range.lower_bound;
+    const int upper = range.upper_bound;
     const int n = ask_line_count(s, "Enter NUMBER of LINES to be PRINTED ");
     const int across = ask_labels_across(s);
     Channel& channel = channel_of(s, ask_output(s));
@@ -96,8 +95,8 @@ void print_labels(Session& s) {
     // Only "S" exactly chooses the search; every other answer the range.
     if (s.keyboard().input_text("Enter S to SEARCH, R to do by RANGE") == "S")
         labels_by_search(s);
-    else
-        labels_by_range(s);
+    else if (const std::optional<RecordRange> range = select_records(s))
+        labels_by_range(s, *range);
 }
 
 }  // namespace tallybox

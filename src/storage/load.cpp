@@ -7,7 +7,6 @@
 #include "console/failure.h"
 #include "console/text_file.h"
 #include "session.h"
-#include "shell/free.h"
 #include "storage/data_file.h"
 
 namespace tallybox {
@@ -96,7 +95,6 @@ bool try_load(Session& s) {
 void load_file(Session& s) {
     while (!try_load(s)) {
     }
-    show_free_space(s);
 }
 
 }  // namespace tallybox

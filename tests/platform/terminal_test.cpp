@@ -529,5 +529,61 @@ TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
     }
 }
 
+// SIGTSTP stops the program with the terminal given back: the shell's modes
+// and its screen. SIGCONT takes the terminal again, repaints the screen and
+// the key wait goes on.
+TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaintsIt) {
+    Pty pty(80, 25);
+    termios before = pty.modes();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        // A process group of its own in the test's session, so that the stop
+        // is not discarded as it is in a group that nothing could continue.
+        ::setpgid(0, 0);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        ScreenGrid grid = last_screen();
+        terminal.show(grid);
+        if (::write(ready[1], "", 1) != 1) ::_exit(1);
+        Key key = terminal.next_key();
+        terminal.close();
+        ::_exit(key == Key::character('z') ? 0 : 3);
+    }
+    ::close(ready[1]);
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::kill(child, SIGTSTP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the program stops";
+    EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+    EXPECT_EQ(pty.modes().c_lflag, before.c_lflag) << "the shell's modes while stopped";
+    EXPECT_EQ(pty.modes().c_iflag, before.c_iflag);
+
+    ASSERT_EQ(::kill(child, SIGCONT), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while ((pty.modes().c_lflag & ICANON) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(pty.modes().c_lflag & ICANON) << "the program's modes again";
+    pty.type("z");
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the key typed after the stop arrives";
+
+    const std::string& out = pty.finish();
+    std::size_t painted = out.find("PROGRAM ENDED");
+    std::size_t left = out.find(kLeaveAlternateScreen, painted);
+    std::size_t entered = out.find("\033[?1049h", left);
+    std::size_t repainted = out.find("PROGRAM ENDED", entered);
+    ASSERT_NE(painted, std::string::npos);
+    EXPECT_NE(left, std::string::npos) << "the shell's screen back for the stop";
+    EXPECT_NE(entered, std::string::npos) << "the program's screen again after it";
+    EXPECT_NE(repainted, std::string::npos) << "and the screen painted anew";
+}
+
 }  // namespace
 }  // namespace tallybox

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ TEST_P(RecordSelection, YieldsBoundsWithinTheFile) {
     const Answer& a = GetParam();
     Bench b(a.typed);
     b.session.store.record_count = 7;
-    ASSERT_TRUE(select_records(b.session));
-    EXPECT_EQ(b.session.lower_bound, a.lower);
-    EXPECT_EQ(b.session.upper_bound, a.upper);
+    const std::optional<RecordRange> range = select_records(b.session);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->lower_bound, a.lower);
+    EXPECT_EQ(range->upper_bound, a.upper);
     const std::string refusal = a.refusal;
     if (refusal.empty()) {
         EXPECT_EQ(b.display.beeps, 0);
