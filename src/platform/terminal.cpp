@@ -50,7 +50,7 @@ const CodeKey kCodeKeys[] = {
     {KEY_PPAGE, Key::special(KeyCode::PageUp)},  {KEY_NPAGE, Key::special(KeyCode::PageDown)},
     {KEY_A3, Key::special(KeyCode::PageUp)},     {KEY_C3, Key::special(KeyCode::PageDown)},
     // Shift+PgUp and Shift+PgDn page as PgUp and PgDn do
-    {KEY_PREVIOUS, Key::special(KeyCode::PageUp)}, {KEY_NEXT, Key::special(KeyCode::PageDown)},
+    {KEY_SPREVIOUS, Key::special(KeyCode::PageUp)}, {KEY_SNEXT, Key::special(KeyCode::PageDown)},
     {KEY_IC, Key::special(KeyCode::Insert)},     {KEY_DC, Key::special(KeyCode::Delete)},
     {KEY_BACKSPACE, Key::character(kBackspace)}, {KEY_ENTER, Key::character(kEnter)},
 };
