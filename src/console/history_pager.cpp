@@ -32,9 +32,8 @@ void HistoryPager::compose() {
     std::size_t first = history.size() - back_;
     for (std::size_t r = 0; r < kPage; ++r) {
         std::size_t n = first + r;
-        for (int c = 0; c < ScreenGrid::kColumns; ++c)
-            page_.set(static_cast<int>(r), c,
-                      n < history.size() ? history.line(n)[c] : live_.at(static_cast<int>(n - history.size()), c));
+        page_.set_row(static_cast<int>(r), n < history.size() ? history.line(n)
+                                                              : live_.row(static_cast<int>(n - history.size())));
     }
     std::string status = "-- history: lines " + std::to_string(first + 1) + "-" + std::to_string(first + kPage) +
                          " of " + std::to_string(total) + "  PgDn: back  other keys: back and go on --";

@@ -6,7 +6,7 @@ namespace tallybox {
 
 namespace {
 
-bool blank_line(const std::array<unsigned char, ScreenGrid::kColumns>& row) {
+bool blank_line(const ScreenHistory::Line& row) {
     return std::all_of(row.begin(), row.end(), [](unsigned char ch) { return ch == ' '; });
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr int kColumns = 80;
     static constexpr int kRows = 25;
     static constexpr int kScrollRows = 24;
+    static_assert(ScreenHistory::kColumns == kColumns);
 
     ScreenGrid();
 
@@ -48,6 +49,9 @@ public:
 
     unsigned char at(int row, int col) const { return cells_[row][col]; }
     void set(int row, int col, unsigned char ch) { cells_[row][col] = ch; }
+    // Row 0..24, all 80 cells at once.
+    const ScreenHistory::Line& row(int r) const { return cells_[r]; }
+    void set_row(int r, const ScreenHistory::Line& cells) { cells_[r] = cells; }
 
     // Line n (1-based), all 80 bytes.
     std::string line(int n) const;
@@ -55,7 +59,7 @@ public:
     std::string trimmed_line(int n) const;
 
 private:
-    std::array<std::array<unsigned char, kColumns>, kRows> cells_;
+    std::array<ScreenHistory::Line, kRows> cells_;
     int row_ = 0;
     int col_ = 0;
     bool cursor_shown_ = true;
