@@ -385,7 +385,7 @@ std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
 }
 
 void Terminal::show(const ScreenGrid& grid) {
-    last_.copy_screen(grid);  // the history stays with the grid: a page of it comes as a grid
+    last_.copy_screen(grid);  // the cells only: the history stays with the console's grid
     has_grid_ = true;
     if (screen_ == nullptr) return;
     if (too_small_)
