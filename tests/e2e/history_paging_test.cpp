@@ -1,5 +1,6 @@
 // Reading back a long listing in the real program: PgUp and Shift+PgUp page
-// through what scrolled off, line 25 says so, and a letter goes on typing.
+// through what scrolled off, line 25 says so, a resize keeps the page, and
+// a letter goes on typing.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,16 @@ TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnT
     EXPECT_EQ(record, (std::vector<std::string>{"( 1 )", "NAME      ,A: NAME 1", "CITY      ,A: CITY 1"}));
     EXPECT_EQ(tmux.tmux({"display-message", "-p", "-t", "main", "#{cursor_flag}"}).out, "0\n")
         << "no cursor on a history page";
+
+    // A resize repaints the same page, not a mix of it and the live screen.
+    std::vector<std::string> before = tmux.screen();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "79", "-y", "25"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small")) << tmux.screen_text();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "90", "-y", "28"});
+    ASSERT_TRUE(tmux.wait_for_line(before[24])) << tmux.screen_text();
+    std::vector<std::string> after = tmux.screen();
+    after.resize(before.size());
+    EXPECT_EQ(after, before) << tmux.screen_text();
 
     tmux.type("LIST");
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
