@@ -525,6 +525,34 @@ def list_bytes(binary, folder):
     return sent, len(text.encode())
 
 
+def history_pages(binary, folder, pages=10):
+    """After LIST of all records (a full history of 2,000 lines): the median
+    seconds and bytes of one PgUp page, the text of a page, and whether
+    PgDn as often brought back the live screen exactly."""
+    run = Run([binary], folder)
+    run.settle()
+    for keys in ("2", "FULL\r", "LIST\r", "A\r"):
+        run.type(keys)
+        run.settle()
+    live = run.screen_text()
+    times, sizes, text = [], [], 0
+    for _ in range(pages):
+        before = len(run.output)
+        run.type("\x1b[5~")
+        drawn = run.settle()
+        check(run, "-- history: lines ", "PgUp")
+        times.append(drawn - run.sent)
+        sizes.append(len(run.output) - before)
+        text = len(run.screen_text().encode())
+    for _ in range(pages):
+        run.type("\x1b[6~")
+        run.settle()
+    back = run.screen_text() == live
+    run.type("END\r")
+    run.wait_end()
+    return statistics.median(times), statistics.median(sizes), text, back
+
+
 def peak_memory(argv, folder, steps):
     """Peak resident set in kB, as /usr/bin/time -v reports it."""
     report = os.path.join(folder, "time.txt")
@@ -622,6 +650,7 @@ def main():
         sq_rss = peak_memory(["sqlite3"], folder, sqlite_session())
         list_sent, list_text = list_bytes(binary, folder)
         start_writes, end_writes, frame_writes = writes_per_frame(binary, folder)
+        page_time, page_bytes, page_text, page_back = history_pages(binary, folder)
 
         tb_above = med["tb_start"] - med["floor"]
         sq_above = med["sq_start"] - med["floor"]
@@ -642,6 +671,9 @@ def main():
              "%.2fx (goal <= 0.75x)" % (tb_rss / sq_rss)),
             ("LIST of %d records: bytes sent / text of the final screen" % RECORDS,
              "%d / %d" % (list_sent, list_text), "%.2fx (goal <= 1.2x)" % (list_sent / list_text)),
+            ("PgUp: a page of history after LIST, time / bytes sent / page text",
+             "%s, %d / %d bytes" % (ms(page_time), page_bytes, page_text),
+             "PgDn back to the live screen: %s" % ("exact" if page_back else "DIFFERS")),
             ("write() calls: start-up screen / last screen at the end / most in one frame",
              "%d / %d / %d" % (start_writes, end_writes, frame_writes), "goal 1 per frame"),
         ]

@@ -31,6 +31,11 @@ void check_screen(TestConsole& c) {
     fuzz::require(grid.cursor_row() >= 0 && grid.cursor_row() < ScreenGrid::kScrollRows, "cursor row on the screen");
     fuzz::require(grid.cursor_col() >= 0 && grid.cursor_col() < ScreenGrid::kColumns, "cursor column on the screen");
     fuzz::require(grid.trimmed_line(ScreenGrid::kRows).empty(), "line 25 stays blank");
+    // What was shown last: the live screen, or a history page with its
+    // status line and no cursor.
+    const ScreenGrid& shown = c.display.shown;
+    fuzz::require(shown.cursor_shown() == shown.trimmed_line(ScreenGrid::kRows).empty(),
+                  "a status line on line 25 exactly while a history page is shown");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void Keyboard::set_function_key(int n, std::string_view text) {
 
 Key Keyboard::next_key() {
     if (pending_.empty()) {
-        display_.show(grid_);
+        display_.show(pager_.shown());
         Key key = keys_.next_key();
         int f = key.function_number();
         if (f == 0 || function_keys_[f - 1].empty()) return key;
@@ -30,10 +30,24 @@ unsigned char Keyboard::key_input() {
     return key.code == KeyCode::Char ? key.ch : 0;
 }
 
+bool Keyboard::paged(Key key) {
+    bool up = key.code == KeyCode::PageUp;
+    if (!up && key.code != KeyCode::PageDown) {
+        pager_.to_live();
+        return false;
+    }
+    // Nothing more to page to: the warning, as the editor gives for a key
+    // that cannot act.
+    if (!(up ? pager_.page_up() : pager_.page_down())) display_.warning();
+    return true;
+}
+
 std::string Keyboard::read_line() {
+    pager_.to_live();  // a line given up by an exception may have left a page
     LineEditor editor(grid_, display_);
     for (;;) {
         Key key = next_key();
+        if (paged(key)) continue;
         bool ctrl_c = key == Key::character(kCtrlC);
         if (ctrl_c || editor.press(key)) {
             editor.finish();

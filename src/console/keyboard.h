@@ -10,25 +10,27 @@
 #include <vector>
 
 #include "console/devices.h"
+#include "console/history_pager.h"
 #include "console/item_input.h"
 
 namespace tallybox {
 
 class Channel;
-class ScreenGrid;
 
 class Keyboard {
 public:
     static constexpr std::size_t kFunctionKeyLength = 15;
 
     Keyboard(KeySource& keys, Display& display, ScreenGrid& grid, Channel& screen)
-        : keys_(keys), display_(display), grid_(grid), screen_(screen) {}
+        : keys_(keys), display_(display), grid_(grid), screen_(screen), pager_(grid) {}
 
     // The key F1..F10 types the first 15 characters of text from now on.
     void set_function_key(int n, std::string_view text);
     const std::string& function_key(int n) const { return function_keys_.at(n - 1); }
 
-    // Shows the prompt unchanged and returns the whole typed line.
+    // Shows the prompt unchanged and returns the whole typed line. While a
+    // line is typed, PgUp and PgDn page through the screen's history; any
+    // other key brings the live screen back first and then does its work.
     std::string line_input(std::string_view prompt);
     // Shows the prompt and "? ", and asks again until the line gives one
     // value of each type.
@@ -40,10 +42,14 @@ public:
 
     // The next key for an input: pending function-key text first; a function
     // key with a string starts delivering it; other keys come as pressed.
+    // The screen (or the history page) is shown before a key is awaited.
     Key next_key();
 
 private:
     std::string read_line();
+    // Pages the history for PgUp and PgDn; false for every other key, with
+    // the live screen back.
+    bool paged(Key key);
 
     KeySource& keys_;
     Display& display_;
@@ -51,6 +57,7 @@ private:
     Channel& screen_;
     std::array<std::string, 10> function_keys_;
     std::deque<unsigned char> pending_;
+    HistoryPager pager_;
 };
 
 }  // namespace tallybox

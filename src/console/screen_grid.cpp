@@ -4,9 +4,23 @@
 
 namespace tallybox {
 
-ScreenGrid::ScreenGrid() { clear(); }
+namespace {
+
+bool blank_line(const ScreenHistory::Line& row) {
+    return std::all_of(row.begin(), row.end(), [](unsigned char ch) { return ch == ' '; });
+}
+
+}  // namespace
+
+ScreenGrid::ScreenGrid() {
+    for (auto& row : cells_) row.fill(' ');
+}
 
 void ScreenGrid::clear() {
+    // Blank lines below the last written one are no part of what was shown.
+    int kept = kScrollRows;
+    while (kept > 0 && blank_line(cells_[kept - 1])) --kept;
+    for (int r = 0; r < kept; ++r) history_.keep(cells_[r]);
     for (auto& row : cells_) row.fill(' ');
     row_ = 0;
     col_ = 0;
@@ -26,8 +40,16 @@ void ScreenGrid::new_line() {
 }
 
 void ScreenGrid::scroll_up() {
+    history_.keep(cells_[0]);
     std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
     cells_[kScrollRows - 1].fill(' ');
+}
+
+void ScreenGrid::copy_screen(const ScreenGrid& other) {
+    cells_ = other.cells_;
+    row_ = other.row_;
+    col_ = other.col_;
+    cursor_shown_ = other.cursor_shown_;
 }
 
 void ScreenGrid::set_cursor(int row, int col) {

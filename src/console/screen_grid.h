@@ -1,10 +1,14 @@
 #pragma once
 // The 80x25 text screen in memory: the authoritative picture of the console.
-// Lines 1 to 24 scroll; line 25 is never written and stays blank. The
-// platform paints this grid; tests read it.
+// Lines 1 to 24 scroll; the program never writes line 25, which stays
+// blank but for the status line of a history page. The platform paints
+// this grid; tests read it. The lines that scroll or are cleared off it are
+// kept as its history.
 
 #include <array>
 #include <string>
+
+#include "console/screen_history.h"
 
 namespace tallybox {
 
@@ -13,10 +17,12 @@ public:
     static constexpr int kColumns = 80;
     static constexpr int kRows = 25;
     static constexpr int kScrollRows = 24;
+    static_assert(ScreenHistory::kColumns == kColumns);
 
     ScreenGrid();
 
-    // Blanks every cell and homes the cursor.
+    // Blanks every cell and homes the cursor. What was on lines 1-24, down
+    // to the last line with anything on it, goes to the history.
     void clear();
     // Writes one byte at the cursor and advances it; after column 80 the
     // cursor moves to the start of the next line.
@@ -24,16 +30,28 @@ public:
     // Moves the cursor to column 1 of the next line, scrolling lines 1-24
     // up when it stands on line 24.
     void new_line();
-    // Scrolls lines 1-24 up by one; line 24 becomes blank.
+    // Scrolls lines 1-24 up by one; line 1 goes to the history and line 24
+    // becomes blank.
     void scroll_up();
+
+    const ScreenHistory& history() const { return history_; }
+    // Takes the cells and the cursor of another grid, not its history: what
+    // a display needs of a grid to paint it.
+    void copy_screen(const ScreenGrid& other);
 
     // Cursor, 0-based: row 0..23, column 0..79.
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }
     void set_cursor(int row, int col);
+    // Whether the cursor shows where it stands (not on a history page).
+    bool cursor_shown() const { return cursor_shown_; }
+    void hide_cursor() { cursor_shown_ = false; }
 
     unsigned char at(int row, int col) const { return cells_[row][col]; }
     void set(int row, int col, unsigned char ch) { cells_[row][col] = ch; }
+    // Row 0..24, all 80 cells at once.
+    const ScreenHistory::Line& row(int r) const { return cells_[r]; }
+    void set_row(int r, const ScreenHistory::Line& cells) { cells_[r] = cells; }
 
     // Line n (1-based), all 80 bytes.
     std::string line(int n) const;
@@ -41,9 +59,11 @@ public:
     std::string trimmed_line(int n) const;
 
 private:
-    std::array<std::array<unsigned char, kColumns>, kRows> cells_;
+    std::array<ScreenHistory::Line, kRows> cells_;
     int row_ = 0;
     int col_ = 0;
+    bool cursor_shown_ = true;
+    ScreenHistory history_;
 };
 
 }  // namespace tallybox

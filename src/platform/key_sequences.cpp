@@ -23,6 +23,7 @@ const KeySequence kSequences[] = {
     {"\033OH", K(KeyCode::Home)}, {"\033OF", K(KeyCode::End)},
     {"\033[2~", K(KeyCode::Insert)}, {"\033[3~", K(KeyCode::Delete)},
     {"\033[5~", K(KeyCode::PageUp)}, {"\033[6~", K(KeyCode::PageDown)},
+    {"\033[5;2~", K(KeyCode::PageUp)}, {"\033[6;2~", K(KeyCode::PageDown)},  // with Shift
     {"\033[1;5H", K(KeyCode::CtrlHome)}, {"\033[1;5F", K(KeyCode::CtrlEnd)},
     {"\033[1;5D", K(KeyCode::CtrlLeft)}, {"\033[1;5C", K(KeyCode::CtrlRight)},
     {"\033[27;5;13~", K(KeyCode::CtrlEnter)}, {"\033[13;5u", K(KeyCode::CtrlEnter)},

@@ -50,6 +50,8 @@ const CodeKey kCodeKeys[] = {
     {KEY_A1, Key::special(KeyCode::Home)},       {KEY_C1, Key::special(KeyCode::End)},
     {KEY_PPAGE, Key::special(KeyCode::PageUp)},  {KEY_NPAGE, Key::special(KeyCode::PageDown)},
     {KEY_A3, Key::special(KeyCode::PageUp)},     {KEY_C3, Key::special(KeyCode::PageDown)},
+    // Shift+PgUp and Shift+PgDn page as PgUp and PgDn do
+    {KEY_SPREVIOUS, Key::special(KeyCode::PageUp)}, {KEY_SNEXT, Key::special(KeyCode::PageDown)},
     {KEY_IC, Key::special(KeyCode::Insert)},     {KEY_DC, Key::special(KeyCode::Delete)},
     {KEY_BACKSPACE, Key::character(kBackspace)}, {KEY_ENTER, Key::character(kEnter)},
 };
@@ -340,7 +342,7 @@ std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
 }
 
 void Terminal::show(const ScreenGrid& grid) {
-    last_ = grid;
+    last_.copy_screen(grid);  // the cells only: the history stays with the console's grid
     has_grid_ = true;
     if (screen_ == nullptr) return;
     if (too_small_)
@@ -362,7 +364,11 @@ void Terminal::paint() {
         mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
-    painted_ = last_;
+    if (last_.cursor_shown() != cursor_shown_) {
+        cursor_shown_ = last_.cursor_shown();
+        frames_->before_next_frame([shown = cursor_shown_] { curs_set(shown ? 1 : 0); });
+    }
+    painted_.copy_screen(last_);
     curses_holds_painted_ = true;
     refresh();
 }
@@ -386,7 +392,7 @@ void Terminal::resized() {
         return;
     }
     wclear(stdscr);
-    painted_.clear();
+    painted_ = ScreenGrid();
     curses_holds_painted_ = true;
     if (has_grid_)
         paint();

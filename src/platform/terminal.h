@@ -95,6 +95,7 @@ private:
     // blank one while the window is blank).
     ScreenGrid painted_;
     bool curses_holds_painted_ = false;
+    bool cursor_shown_ = true;  // as the terminal was last told
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
     std::unordered_map<int, Key> keys_;  // curses key codes to keys
 };

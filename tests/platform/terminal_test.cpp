@@ -140,6 +140,8 @@ TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
         {"\033[4~", Key::special(KeyCode::End)},
         {"\033[5~", Key::special(KeyCode::PageUp)},
         {"\033[6~", Key::special(KeyCode::PageDown)},
+        {"\033[5;2~", Key::special(KeyCode::PageUp)},  // with Shift
+        {"\033[6;2~", Key::special(KeyCode::PageDown)},
         {"\033[2~", Key::special(KeyCode::Insert)},
         {"\033[3~", Key::special(KeyCode::Delete)},
         {"\033[1;5H", Key::special(KeyCode::CtrlHome)},
@@ -197,6 +199,7 @@ const Sent kSentByTerminals[] = {
     {"xterm", "\033[1;5H", special(KeyCode::CtrlHome)},  {"xterm", "\033[1;5F", special(KeyCode::CtrlEnd)},
     {"xterm", "\033[1;5D", special(KeyCode::CtrlLeft)},  {"xterm", "\033[1;5C", special(KeyCode::CtrlRight)},
     {"xterm", "\033OM", Key::character(kEnter)},
+    {"xterm", "\033[5;2~", special(KeyCode::PageUp)},   {"xterm", "\033[6;2~", special(KeyCode::PageDown)},
     {"linux", "\033[[A", Key::function(1)},         {"linux", "\033[[B", Key::function(2)},
     {"linux", "\033[[C", Key::function(3)},         {"linux", "\033[[D", Key::function(4)},
     {"linux", "\033[[E", Key::function(5)},         {"linux", "\033[21~", Key::function(10)},
@@ -439,6 +442,37 @@ TEST(Terminal, LastScreenIsWrittenDownToTheCursorLine) {
     for (char c : pty.finish())
         if (c != '\r') out.push_back(c);
     EXPECT_EQ(out.substr(out.size() - 15), "PROGRAM ENDED\n\n") << "an empty line, then the prompt on line 5";
+}
+
+// A history page is painted without a cursor, in the same frame, and only
+// the lines it changes go out; the live screen brings the cursor back.
+TEST(Terminal, AHistoryPageHidesTheCursorAndSendsOnlyTheLinesItChanges) {
+    Pty pty(80, 25);
+    Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+    auto grid_of = [](const std::string& first) {
+        ScreenGrid grid;
+        for (unsigned char ch : first) grid.put(ch);
+        grid.new_line();
+        for (unsigned char ch : std::string("SAME LINE")) grid.put(ch);
+        return grid;
+    };
+    ScreenGrid live = grid_of("LLLL");
+    ScreenGrid page = grid_of("PPPP");
+    page.hide_cursor();
+    terminal.show(live);
+    terminal.show(page);
+    terminal.show(live);
+    terminal.close();
+    const std::string& out = pty.finish();
+    std::size_t shown_live = out.find("LLLL"), shown_page = out.find("PPPP");
+    ASSERT_NE(shown_page, std::string::npos) << out;
+    std::size_t hidden = out.find("\033[?25l", shown_live);
+    EXPECT_LT(hidden, shown_page) << "the cursor goes before the page is drawn";
+    EXPECT_NE(out.find("\033[?25h", shown_page), std::string::npos) << "and comes back with the live screen";
+    EXPECT_NE(out.find("LLLL", shown_page), std::string::npos);
+    std::size_t same = 0;
+    for (std::size_t at = out.find("SAME LINE"); at != std::string::npos; at = out.find("SAME LINE", at + 1)) ++same;
+    EXPECT_EQ(same, 1u) << "the unchanged line is sent once";
 }
 
 // The last screen appears once: written out again only where the terminal

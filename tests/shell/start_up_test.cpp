@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKey{"Space", {Key::character(' ')}, "ENTER SELECTION:  0 ", true},
                       MenuKey{"EmptyF3", {F3}, "ENTER SELECTION:  0 ", true},
                       MenuKey{"Arrow", {Key::special(KeyCode::Up)}, "ENTER SELECTION:  0 ", true},
+                      MenuKey{"PgUp", {Key::special(KeyCode::PageUp)}, "ENTER SELECTION:  0 ", true},
                       MenuKey{"DigitsAboveTwoIgnored",
                               {Key::character('5'), Key::character('3'), Key::character('9'), Key::character('0')},
                               "ENTER SELECTION:  0 ", true},

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the devices: scripted keys, a display that counts its
-// sounds, captured printer bytes, a fixed clock and an in-memory folder.
+// sounds and keeps what it showed last, captured printer bytes, a fixed
+// clock and an in-memory folder.
 
 #include <deque>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "console/devices.h"
 #include "console/failure.h"
+#include "console/screen_grid.h"
 
 namespace tallybox::testing {
 
@@ -47,10 +49,14 @@ private:
 
 class CountingDisplay : public Display {
 public:
-    void show(const ScreenGrid&) override { ++shows; }
+    void show(const ScreenGrid& grid) override {
+        ++shows;
+        shown.copy_screen(grid);
+    }
     void beep() override { ++beeps; }
     void warning() override { ++warnings; }
     int shows = 0, beeps = 0, warnings = 0;
+    ScreenGrid shown;  // what the user saw last: the live grid or a history page
 };
 
 // The bytes the printer has received. It can fail like a real printer: on

@@ -88,6 +88,9 @@ std::vector<std::string> ScriptedSession::screen_lines(int from, int to) {
 
 std::string ScriptedSession::raw_line(int n) { return run().console.grid().line(n); }
 
+std::string ScriptedSession::shown_line(int n) { return run().display.shown.line(n); }
+bool ScriptedSession::cursor_shown() { return run().display.shown.cursor_shown(); }
+
 std::string ScriptedSession::screen_dump() {
     std::string dump;
     for (int n = 1; n <= ScreenGrid::kRows; ++n) dump += std::to_string(n) + "|" + screen_line(n) + "\n";

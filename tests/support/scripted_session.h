@@ -47,6 +47,10 @@ public:
     std::vector<std::string> screen_lines(int from, int to);
     // Line n exactly, all 80 columns.
     std::string raw_line(int n);
+    // What the display showed last (a history page while one is shown):
+    // line n exactly, all 80 columns, and whether the cursor showed.
+    std::string shown_line(int n);
+    bool cursor_shown();
     // Every non-empty line, for failure messages.
     std::string screen_dump();
     int cursor_row();
