@@ -48,7 +48,7 @@ Store full_store() {
 std::string title(int n) { return "TITLE " + std::to_string(n); }
 
 // In the child: SAVE through the command itself, on and on; a byte on
-// ready says that the saving starts.
+// ready says that the saving starts, and one more follows every SAVE done.
 [[noreturn]] void save_forever(const std::string& folder, int ready) {
     DiskFiles disk(folder);
     std::vector<Key> answers;
@@ -62,6 +62,7 @@ std::string title(int n) { return "TITLE " + std::to_string(n); }
     for (int n = 0;; ++n) {
         session.store.file_title = title(n % kTitles);
         save_file(session);
+        if (::write(ready, "s", 1) != 1) ::_exit(3);
     }
 }
 
@@ -90,14 +91,19 @@ TEST(KillDuringSave, LeavesTheOldOrTheNewFileCompleteNeverAPart) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) save_forever(dir.path().string(), ready[1]);
+        ::close(ready[1]);
         char byte;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        // Every tenth child first finishes one SAVE, so that the file is
+        // known to change between kills even when the disk is slow.
+        if (k % 10 == 0) {
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        }
         ::usleep(random() % 5000);
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(ready[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child saves until it is killed";
 
         const std::string now = dir.get("FULL.TBX");
