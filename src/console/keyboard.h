@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // key with a string starts delivering it; other keys come as pressed.
     Key next_key();
 
+    // Called each time before the keyboard waits for a key (not for keys
+    // that a function key's string delivers).
+    void before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+
 private:
     std::string read_line();
 
@@ -51,6 +56,7 @@ private:
     Channel& screen_;
     std::array<std::string, 10> function_keys_;
     std::deque<unsigned char> pending_;
+    std::function<void()> before_wait_;
 };
 
 }  // namespace tallybox

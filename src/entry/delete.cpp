@@ -20,7 +20,7 @@ void delete_records(Session& s) {
     const auto new_end = std::move(past, end, first);
     std::fill(new_end, store.records.end(), std::string());
     store.record_count -= s.upper_bound - s.lower_bound + 1;
-    store.unsaved = true;
+    store.mark_changed();
 }
 
 }  // namespace tallybox

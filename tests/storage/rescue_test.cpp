@@ -26,6 +26,11 @@ Store unsaved_store() {
     return s;
 }
 
+// The last word of a run whose rescue file was never written before.
+std::optional<std::string> rescue_unsaved_work(const Store& store, FileSystem& files) {
+    return RescueFile(files).last_word(store);
+}
+
 TEST(RescueFile, HoldsTheWholeStoreAndReadsBackAsADataFile) {
     MemoryFiles files;
     Store store = unsaved_store();
@@ -77,7 +82,7 @@ TEST(RescueFile, EveryNameTakenIsReported) {
     MemoryFiles files;
     files.files["RESCUE.TBX"] = "";
     for (int n = 1; n <= 99; ++n) files.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
-    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE99.TBX EXISTS");
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN TO RESCUE99.TBX: File already exists");
     EXPECT_EQ(files.files.size(), 100u);
 }
 

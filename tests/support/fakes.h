@@ -90,6 +90,7 @@ public:
         files[name] = std::string(bytes);
         return true;
     }
+    void remove_file(const std::string& name) override { files.erase(name); }
     std::map<std::string, std::string> files;
     int write_fails_with = 0;  // an error code for every write to raise
     int create_fails_with = 0;  // an error code for every create_file to raise
