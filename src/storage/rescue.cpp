@@ -127,21 +127,22 @@ std::vector<std::string> RescueFile::left_by_earlier_runs() {
         std::vector<std::string> found;
         try {
             for (std::string& name : place.folder.files->list_files("TBX"))
-                if (is_rescue_file_name(name)) found.push_back(place.folder.shown_as + name);
+                if (is_rescue_file_name(name)) found.push_back(name);
         } catch (const Failure&) {
             continue;  // a folder that cannot be read holds nothing to load
         }
         if (found.empty()) continue;
         std::string names;
         for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
-        bool one = found.size() == 1;
-        std::string line = "  " + names + (one ? " holds" : " hold") + " unsaved records of an earlier run";
-        if (place.folder.shown_as.empty())
-            line += one ? ": 2 loads it." : ": 2 loads them.";
-        else
-            line += one ? "; copy it to the current directory to load it with 2."
-                        : "; copy them to the current directory to load them with 2.";
-        lines.push_back(line);
+        const std::string it = found.size() == 1 ? "it" : "them";
+        if (place.folder.shown_as.empty()) {
+            lines.push_back("  " + names + (it == "it" ? " holds" : " hold") +
+                            " unsaved records of an earlier run: 2 loads " + it + ".");
+            continue;
+        }
+        // The folder on a line of its own, so that its path seldom wraps.
+        lines.push_back("  Unsaved records of an earlier run are in " + place.folder.shown_as);
+        lines.push_back("  " + names + ": copy " + it + " to the current directory to load " + it + " with 2.");
     }
     return lines;
 }
