@@ -133,16 +133,16 @@ std::vector<std::string> RescueFile::left_by_earlier_runs() {
         }
         if (found.empty()) continue;
         std::string names;
-        for (const std::string& name : found) names += (names.empty() ? "" : ", ") + name;
-        const std::string it = found.size() == 1 ? "it" : "them";
+        for (const std::string& name : found) names += (names.empty() ? "" : ", ") + place.folder.shown_as + name;
+        const bool one = found.size() == 1;
         if (place.folder.shown_as.empty()) {
-            lines.push_back("  " + names + (it == "it" ? " holds" : " hold") +
-                            " unsaved records of an earlier run: 2 loads " + it + ".");
+            lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of an earlier run: 2 loads " +
+                            (one ? "it." : "them."));
             continue;
         }
-        // The folder on a line of its own, so that its path seldom wraps.
-        lines.push_back("  Unsaved records of an earlier run are in " + place.folder.shown_as);
-        lines.push_back("  " + names + ": copy " + it + " to the current directory to load " + it + " with 2.");
+        // The paths on a line of their own, which a long path may wrap.
+        lines.push_back("  Unsaved records of an earlier run: copy to the current directory, then 2.");
+        lines.push_back("  " + names);
     }
     return lines;
 }

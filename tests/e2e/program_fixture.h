@@ -28,10 +28,13 @@ protected:
         : tmux(::testing::UnitTest::GetInstance()->current_test_info()->name(), columns, rows) {}
     void SetUp() override { ASSERT_TRUE(tmux.started()) << "tmux could not start"; }
 
-    // Starts the program from the shell, which reports its exit status.
-    void start() {
+    // Starts the program from the shell, which reports its exit status; in
+    // the shell's folder, or in the subfolder in (the shell stays outside).
+    void start(const std::string& in = "") {
         ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
-        tmux.type(shell_quoted(TALLYBOX_BINARY) + "; echo " + kExitMark + "$?", true);
+        std::string program = shell_quoted(TALLYBOX_BINARY);
+        if (!in.empty()) program = "(cd " + shell_quoted(in) + " && exec " + program + ")";
+        tmux.type(program + "; echo " + kExitMark + "$?", true);
     }
 
     void expect_start_up_screen() {

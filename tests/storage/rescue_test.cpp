@@ -376,8 +376,8 @@ TEST(RescueAtStartUp, TheNoticeNamesTheFilesOfEarlierRuns) {
     EXPECT_EQ(t.lines(first - 1, first + 4),
               lines({"  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
                      "  RESCUE.TBX, RESCUE7.TBX hold unsaved records of an earlier run: 2 loads them.",
-                     "  Unsaved records of an earlier run are in /home/u/.local/state/tallybox/",
-                     "  RESCUE1.TBX: copy it to the current directory to load it with 2.", "",
+                     "  Unsaved records of an earlier run: copy to the current directory, then 2.",
+                     "  /home/u/.local/state/tallybox/RESCUE1.TBX", "",
                      "Which would you like to do?"}))
         << first;
 }
