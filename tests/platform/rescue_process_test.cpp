@@ -79,11 +79,12 @@ private:
     std::size_t next_ = 0;
 };
 
-// Runs the whole session on the given folder, telling at_wait of each wait.
-void run_counted(FileSystem& files, const std::function<void(std::size_t, const Store&)>& at_wait) {
+// Runs a whole session on the given folder, telling at_wait of each wait.
+void run_counted(FileSystem& files, const std::function<void(std::size_t, const Store&)>& at_wait,
+                 std::vector<Key> script = session_keys()) {
     TestConsole c;
     Session* session = nullptr;
-    CountedKeys keys(session_keys(), [&](std::size_t n) { at_wait(n, session->store); });
+    CountedKeys keys(std::move(script), [&](std::size_t n) { at_wait(n, session->store); });
     Console console(Devices{c.display, keys, c.printer, c.clock, files});
     Session s(console);
     session = &s;
@@ -208,6 +209,75 @@ TEST(KillDuringASession, TheRescueFileAlwaysHoldsTheStoreOfTheLastWaitForAKey) {
     std::cout << kills << " SIGKILLs in a " << expected.size() << "-key session (" << whole.count() / 1000
               << " ms), " << records_checked << " records checked, " << records_lost << " lost, " << ahead
               << " kills after a write for the next wait, " << without_file << " before the first change\n";
+}
+
+// A pipe whose ends close with the test.
+struct Pipe {
+    Pipe() {
+        if (::pipe(fd) != 0) std::abort();
+    }
+    ~Pipe() {
+        ::close(fd[0]);
+        ::close(fd[1]);
+    }
+    void put() const {
+        if (::write(fd[1], "!", 1) != 1) std::abort();
+    }
+    void take() const {
+        char byte;
+        if (::read(fd[0], &byte, 1) != 1) std::abort();
+    }
+    int fd[2];
+};
+
+TEST(TwoKilledRunsInOneFolder, EachKeepsItsOwnRescueFile) {
+    TempDir dir;
+    // A child that types its records, stops at every wait where stop says
+    // so (telling ready, then waiting for go), and at its last key waits
+    // to be killed.
+    auto run_child = [&](const std::string& title, const std::vector<std::string>& records, int stop_after,
+                         const Pipe& ready, const Pipe& go) {
+        pid_t child = ::fork();
+        if (child != 0) return child;
+        std::vector<Key> script = typed("1" + title + "\rNAME,A\r") + std::vector<Key>{F10} + typed("ADD\r");
+        for (const std::string& record : records) script = script + typed(record + "\r");
+        DiskFiles disk(dir.path().string());
+        bool stopped = false;
+        run_counted(
+            disk,
+            [&](std::size_t, const Store& store) {
+                if (stopped || store.record_count != stop_after) return;
+                stopped = true;
+                ready.put();
+                go.take();
+            },
+            script);
+        ready.put();
+        ::pause();
+        ::_exit(0);
+    };
+    Pipe ready_a, go_a, ready_b, go_b;
+    pid_t a = run_child("FIRST", {"A1", "A2", "A3"}, 1, ready_a, go_a);
+    ready_a.take();  // A has claimed its file with one record
+    pid_t b = run_child("SECOND", {"B1", "B2"}, 1, ready_b, go_b);
+    ready_b.take();  // so has B, under the next name
+    go_a.put();
+    ready_a.take();  // A has stored the rest, B waiting meanwhile
+    go_b.put();
+    ready_b.take();
+    for (pid_t child : {a, b}) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    DataFileReading first = read_data_file(dir.get("RESCUE.TBX"));
+    DataFileReading second = read_data_file(dir.get("RESCUE1.TBX"));
+    EXPECT_EQ(first.problem, "");
+    EXPECT_EQ(second.problem, "");
+    EXPECT_EQ(first.store.file_title, "FIRST");
+    EXPECT_EQ(second.store.file_title, "SECOND");
+    EXPECT_EQ(records_of(dir.get("RESCUE.TBX")), (std::vector<std::string>{"A1~", "A2~", "A3~"}));
+    EXPECT_EQ(records_of(dir.get("RESCUE1.TBX")), (std::vector<std::string>{"B1~", "B2~"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing else is left";
 }
 
 }  // namespace
