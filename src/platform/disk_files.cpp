@@ -223,6 +223,12 @@ void DiskFiles::remove_file(const std::string& name) {
     if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) throw Failure(error_for(errno));
 }
 
+bool DiskFiles::same_file(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(path_of(a).c_str(), &first) == 0 && ::stat(path_of(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::string state_folder() {
     // A relative value is ignored, as the base-directory convention asks.
     const char* state = std::getenv("XDG_STATE_HOME");

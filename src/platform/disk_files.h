@@ -43,6 +43,8 @@ public:
     // file appears only once complete, even to a SIGKILL part-way.
     bool create_file(const std::string& name, std::string_view bytes) override;
     void remove_file(const std::string& name) override;
+    // Follows symbolic links.
+    bool same_file(const std::string& a, const std::string& b) override;
 
 private:
     // Where a name as the user typed it is on disk.

@@ -66,6 +66,12 @@ void RescueFile::remove_at(Place& place) {
 
 void RescueFile::keep_current(const Store& store) {
     if (!store.unsaved) {
+        // A SAVE under the rescue file's own name made it the saved file,
+        // which stays; any other rescue file has nothing left to keep.
+        for (Place& place : places_)
+            if (!place.name.empty() && !store.file_name.empty() &&
+                places_.front().folder.files->same_file(store.file_name, place.folder.shown_as + place.name))
+                place.name.clear();
         give_up();
         return;
     }

@@ -257,6 +257,14 @@ TEST(RescueKeptCurrent, SaveRemovesItAndTheNextChangeBringsItBack) {
     EXPECT_EQ(ended.files.files.count("RESCUE.TBX"), 0u) << "END gives the unsaved work up";
 }
 
+TEST(RescueKeptCurrent, ASaveUnderTheRescueFilesOwnNameKeepsTheSavedFile) {
+    TestConsole t(one_record_added() + typed("SAVE\rRESCUE\rEND\r"));
+    EXPECT_EQ(run_session(t.session), RunEnd::Normal);
+    ASSERT_EQ(t.files.files.count("RESCUE.TBX"), 1u) << "the saved file stays";
+    EXPECT_EQ(t.files.files.at("RESCUE.TBX"), data_file_bytes(t.session.store, "RESCUE.TBX"));
+    EXPECT_EQ(t.files.files.size(), 1u);
+}
+
 TEST(RescueKeptCurrent, TwoRunsInOneFolderKeepTwoFiles) {
     MemoryFiles folder;
     TestConsole first(one_record_added() + typed("ADD\rFIRST\r1\r"));
