@@ -1,5 +1,7 @@
 #include "storage/rescue.h"
 
+#include <algorithm>
+
 #include "console/failure.h"
 #include "storage/data_file.h"
 
@@ -138,16 +140,20 @@ std::vector<std::string> RescueFile::left_by_earlier_runs() {
             continue;  // a folder that cannot be read holds nothing to load
         }
         if (found.empty()) continue;
-        std::string names;
-        for (const std::string& name : found) names += (names.empty() ? "" : ", ") + place.folder.shown_as + name;
+        // The first by name, and how many more: a line each, so that the
+        // start-up screen still fits the 25 rows.
+        std::sort(found.begin(), found.end());
         const bool one = found.size() == 1;
+        const std::string names =
+            place.folder.shown_as + found.front() + (one ? "" : " and " + std::to_string(found.size() - 1) + " more");
+        const std::string runs = one ? "an earlier run" : "earlier runs";
         if (place.folder.shown_as.empty()) {
-            lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of an earlier run: 2 loads " +
+            lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of " + runs + ": 2 loads " +
                             (one ? "it." : "them."));
             continue;
         }
         // The paths on a line of their own, which a long path may wrap.
-        lines.push_back("  Unsaved records of an earlier run: copy to the current directory, then 2.");
+        lines.push_back("  Unsaved records of " + runs + ": copy to the current directory, then 2.");
         lines.push_back("  " + names);
     }
     return lines;

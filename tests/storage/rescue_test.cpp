@@ -373,19 +373,20 @@ TEST(RescueKeptCurrent, NeitherPlaceTakingItSaysBothReasons) {
 
 TEST(RescueAtStartUp, TheNoticeNamesTheFilesOfEarlierRuns) {
     TestConsole t;
+    MemoryFiles state;
     t.files.files["RESCUE.TBX"] = "";
     t.files.files["RESCUE7.TBX"] = "";
+    for (int n = 10; n <= 99; ++n) state.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
     t.files.files["RESCUED.TBX"] = "";
-    MemoryFiles state;
     state.files["RESCUE1.TBX"] = "";
     t.session.rescue.add_state_folder({&state, "/home/u/.local/state/tallybox/"});
     run_until_the_keys_run_out(t);
     int first = t.row_of("  RESCUE.TBX");
     EXPECT_EQ(t.lines(first - 1, first + 4),
               lines({"  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
-                     "  RESCUE.TBX, RESCUE7.TBX hold unsaved records of an earlier run: 2 loads them.",
-                     "  Unsaved records of an earlier run: copy to the current directory, then 2.",
-                     "  /home/u/.local/state/tallybox/RESCUE1.TBX", "",
+                     "  RESCUE.TBX and 1 more hold unsaved records of earlier runs: 2 loads them.",
+                     "  Unsaved records of earlier runs: copy to the current directory, then 2.",
+                     "  /home/u/.local/state/tallybox/RESCUE1.TBX and 90 more", "",
                      "Which would you like to do?"}))
         << first;
 }
