@@ -124,7 +124,9 @@ TEST(KillDuringASession, TheRescueFileAlwaysHoldsTheStoreOfTheLastWaitForAKey) {
 
     TempDir dir;
     dir.put("HUNDRED.TBX", data_file_bytes(hundred_records(), "HUNDRED.TBX"));
-    // The child's own time for the whole session sets the range of the kills.
+    const std::uint32_t last_wait = static_cast<std::uint32_t>(expected.size() - 1);
+    // The child runs the session and then waits to be killed, as if at its
+    // last prompt.
     auto run_child = [&](int log) {
         pid_t child = ::fork();
         if (child == 0) {
@@ -133,31 +135,33 @@ TEST(KillDuringASession, TheRescueFileAlwaysHoldsTheStoreOfTheLastWaitForAKey) {
                 std::uint32_t wait = static_cast<std::uint32_t>(n);
                 if (::write(log, &wait, sizeof wait) != sizeof wait) ::_exit(3);
             });
-            ::_exit(0);
+            for (;;) ::pause();
         }
         return child;
     };
-    auto start = std::chrono::steady_clock::now();
-    {
+    // The shortest of five whole sessions sets the range of the kills.
+    std::chrono::microseconds whole = std::chrono::seconds(10);
+    for (int n = 0; n < 5; ++n) {
+        auto start = std::chrono::steady_clock::now();
         int log[2];
         ASSERT_EQ(::pipe(log), 0);
         pid_t child = run_child(log[1]);
         ::close(log[1]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::uint32_t wait = 0, last = 0;
-        while (::read(log[0], &wait, sizeof wait) == sizeof wait) last = wait;
+        std::uint32_t wait = 0;
+        while (wait != last_wait && ::read(log[0], &wait, sizeof wait) == sizeof wait) {
+        }
+        whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
         ::close(log[0]);
-        ASSERT_EQ(last + 1, expected.size()) << "the child waited as often as the in-memory run";
+        ASSERT_EQ(wait, last_wait) << "the child waited as often as the in-memory run";
         EXPECT_EQ(dir.get("RESCUE.TBX"), *expected.back());
     }
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(20261225);
     const int kills = kills_wanted();
     long records_checked = 0, records_lost = 0;
-    int ahead = 0, without_file = 0;
+    int ahead = 0, without_file = 0, at_the_end = 0;
     for (int k = 0; k < kills; ++k) {
         for (auto& entry : std::filesystem::directory_iterator(dir.path()))
             if (entry.path().filename() != "HUNDRED.TBX") std::filesystem::remove(entry.path());
@@ -173,7 +177,9 @@ TEST(KillDuringASession, TheRescueFileAlwaysHoldsTheStoreOfTheLastWaitForAKey) {
         long last = -1;
         while (::read(log[0], &wait, sizeof wait) == sizeof wait) last = wait;
         ::close(log[0]);
-        if (last < 0 || !WIFSIGNALED(status)) continue;  // killed before the first wait, or after the last
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (last < 0) continue;  // killed before the first wait
+        at_the_end += last == static_cast<long>(last_wait);
 
         const auto& at_wait = expected[static_cast<std::size_t>(last)];
         const auto* next = static_cast<std::size_t>(last) + 1 < expected.size()
@@ -208,7 +214,8 @@ TEST(KillDuringASession, TheRescueFileAlwaysHoldsTheStoreOfTheLastWaitForAKey) {
     EXPECT_EQ(records_lost, 0);
     std::cout << kills << " SIGKILLs in a " << expected.size() << "-key session (" << whole.count() / 1000
               << " ms), " << records_checked << " records checked, " << records_lost << " lost, " << ahead
-              << " kills after a write for the next wait, " << without_file << " before the first change\n";
+              << " kills after a write for the next wait, " << without_file << " before the first change, "
+              << at_the_end << " at the last prompt\n";
 }
 
 // A pipe whose ends close with the test.
