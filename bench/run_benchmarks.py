@@ -608,6 +608,65 @@ def ms(seconds):
     return "%.2f ms" % (seconds * 1000)
 
 
+# ------------------------------------------- ADD of a record (rescue file)
+# After every record ADD stores, the next wait for a key first writes the
+# whole store to the rescue file (new file, fsync, rename, fsync of the
+# folder). Timed: Enter at the last field of a 255-character record that
+# fills the file (300 records before it) until the next prompt is drawn;
+# beside it, Enter at the field before, which stores and writes nothing.
+
+def write_nearly_full_file(folder, records):
+    """NEARLY.TBX: the full file without its last record."""
+    with open(os.path.join(folder, "FULL.TBX"), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    lines[0] = lines[0].replace(b"FULL.TBX", b"NEARLY.TBX")
+    lines[1] = (" %d  %d  10 " % (RECORDS - 1, FIELDS)).encode()
+    del lines[3 + RECORDS - 1]
+    with open(os.path.join(folder, "NEARLY.TBX"), "wb") as f:
+        f.write(b"\r\n".join(lines))
+    return records[-1]
+
+
+def add_last_record(binary, folder, values):
+    """Seconds from Enter at the field before the last, and at the last
+    field, to the next prompt drawn."""
+    run = Run([binary], folder)
+    run.settle()
+    for keys, expected in (("2", "ENTER FILE NAME FOR INPUT:"), ("NEARLY\r", "records used."),
+                           ("ADD\r", "( %d )" % RECORDS)):
+        run.type(keys)
+        run.settle()
+        check(run, expected, keys)
+    timed = []
+    for j, value in enumerate(values):
+        run.type(value)
+        run.settle()
+        run.type("\r")
+        drawn = run.settle()
+        if j >= len(values) - 2:
+            timed.append(drawn - run.sent)
+    check(run, "(COMMAND):", "the last field")
+    run.type("END\r")
+    run.wait_end()
+    return timed
+
+
+def add_record_rows(binary, folder, records, runs):
+    values = write_nearly_full_file(folder, records)
+    before, last = [], []
+    for _ in range(runs):
+        field, stored = add_last_record(binary, folder, values)
+        before.append(field)
+        last.append(stored)
+    return [
+        ("ADD: Enter at the last field of a 255-character record, file then full",
+         ms(statistics.median(last)), "with the rescue file's fsync"),
+        ("ADD: Enter at the field before it (nothing stored)", ms(statistics.median(before)), ""),
+    ]
+
+# ------------------------------------------- end of ADD of a record
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.abspath(__file__))
@@ -651,6 +710,7 @@ def main():
         list_sent, list_text = list_bytes(binary, folder)
         start_writes, end_writes, frame_writes = writes_per_frame(binary, folder)
         page_time, page_bytes, page_text, page_back = history_pages(binary, folder)
+        add_rows = add_record_rows(binary, folder, full_file_values(), args.runs)
 
         tb_above = med["tb_start"] - med["floor"]
         sq_above = med["sq_start"] - med["floor"]
@@ -676,7 +736,7 @@ def main():
              "PgDn back to the live screen: %s" % ("exact" if page_back else "DIFFERS")),
             ("write() calls: start-up screen / last screen at the end / most in one frame",
              "%d / %d / %d" % (start_writes, end_writes, frame_writes), "goal 1 per frame"),
-        ]
+        ] + add_rows
         print("medians of %d interleaved runs, %s" % (args.runs, binary))
         width = max(len(r[0]) for r in rows)
         for name, value, ratio in rows:

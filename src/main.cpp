@@ -41,9 +41,12 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
     tallybox::Printer printer = tallybox::Printer::from_environment();
     tallybox::SystemClock clock;
     tallybox::DiskFiles files;
+    const std::string state_folder = tallybox::state_folder();
+    tallybox::DiskFiles state_files(state_folder, {}, tallybox::DiskFiles::MissingFolder::Create);
+    tallybox::RescueFolder state{state_folder.empty() ? nullptr : &state_files, state_folder};
     tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, files});
     try {
-        tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file());
+        tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file(), state);
         terminal.close(&console.grid());
         return exit_status(end, terminal);
     } catch (const tallybox::Failure& failure) {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "records/store.h"
+#include "storage/rescue.h"
 
 namespace tallybox {
 
@@ -17,6 +18,8 @@ struct Session {
 
     Console& console;
     Store store;
+    // Kept up to date with the store at every wait for a key.
+    RescueFile rescue{console.files()};
     // The help file that HELP shows when the current directory has none.
     std::string installed_help_file;
 

@@ -80,6 +80,10 @@ public:
     // disk before it returns; false, touching nothing, when a file of that
     // name already exists. A failure part-way leaves no file behind.
     virtual bool create_file(const std::string& name, std::string_view bytes) = 0;
+    // Removes the file of that name; nothing when there is none.
+    virtual void remove_file(const std::string& name) = 0;
+    // Whether both names stand for one existing file.
+    virtual bool same_file(const std::string& a, const std::string& b) = 0;
 };
 
 }  // namespace tallybox

@@ -14,6 +14,7 @@ void Keyboard::set_function_key(int n, std::string_view text) {
 
 Key Keyboard::next_key() {
     if (pending_.empty()) {
+        if (before_wait_) before_wait_();
         display_.show(pager_.shown());
         Key key = keys_.next_key();
         int f = key.function_number();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     // The screen (or the history page) is shown before a key is awaited.
     Key next_key();
 
+    // Called each time before the keyboard waits for a key (not for keys
+    // that a function key's string delivers).
+    void before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+
 private:
     std::string read_line();
     // Pages the history for PgUp and PgDn; false for every other key, with
@@ -58,6 +63,7 @@ private:
     std::array<std::string, 10> function_keys_;
     std::deque<unsigned char> pending_;
     HistoryPager pager_;
+    std::function<void()> before_wait_;
 };
 
 }  // namespace tallybox

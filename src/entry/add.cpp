@@ -75,7 +75,7 @@ void add_records(Session& s) {
         if (!enter_record(s, n, record)) break;
         store.records[static_cast<std::size_t>(n)] = std::move(record);
         store.record_count = n;
-        store.unsaved = true;
+        store.mark_changed();
         ++added;
         screen.blank_line();
     }

@@ -22,7 +22,7 @@ void remove_range(Store& store, RecordRange range) {
     const auto new_end = std::move(past, end, first);
     std::fill(new_end, store.records.end(), std::string());
     store.record_count -= range.upper_bound - range.lower_bound + 1;
-    store.unsaved = true;
+    store.mark_changed();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void append_copies(Session& s, int n, int wanted) {
     const int made = std::min(wanted, kRecordLimit - store.record_count);
     const std::string record = store.records[static_cast<std::size_t>(n)];
     for (int k = 0; k < made; ++k) store.records[static_cast<std::size_t>(++store.record_count)] = record;
-    if (made > 0) store.unsaved = true;
+    if (made > 0) store.mark_changed();
     if (made < wanted) {
         Channel& screen = s.screen();
         screen.text("** FILE IS FULL: ONLY", Sep::Join);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "console/failure.h"
@@ -95,8 +96,8 @@ std::string resolved(const std::string& path) {
 
 }  // namespace
 
-DiskFiles::DiskFiles(std::string folder, StepFault fault)
-    : folder_(folder.empty() ? "." : std::move(folder)), fault_(std::move(fault)) {}
+DiskFiles::DiskFiles(std::string folder, StepFault fault, MissingFolder missing)
+    : folder_(folder.empty() ? "." : std::move(folder)), fault_(std::move(fault)), missing_(missing) {}
 
 std::string DiskFiles::path_of(const std::string& name) const {
     if (!name.empty() && name.front() == '/') return name;
@@ -159,6 +160,11 @@ void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool r
         temp = dir + (dir.back() == '/' ? "" : "/") + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
                std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENOENT && attempt == 0 && missing_ == MissingFolder::Create) {
+            std::error_code failed;
+            std::filesystem::create_directories(folder_, failed);
+            continue;
+        }
         if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno));
     }
     Fd file(fd);
@@ -203,26 +209,33 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
 }
 
 bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
-    check_name(name);
-    std::string path = path_of(name);
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == EEXIST) return false;
-        throw Failure(error_for(errno));
+    try {
+        put_file(name, bytes, false);
+    } catch (const Failure& failure) {
+        if (failure.code == error::FileAlreadyExists) return false;
+        throw;
     }
-    Fd file(fd);
-    int err = write_all(file.get(), bytes);
-    if (err == 0) err = fsync_all(file.get());
-    int close_err = file.reset();
-    if (err == 0) err = close_err;
-    if (err != 0) {
-        ::unlink(path.c_str());
-        throw Failure(error_for(err));
-    }
-    sync_folder_of(path);
     return true;
+}
+
+void DiskFiles::remove_file(const std::string& name) {
+    check_name(name);
+    if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) throw Failure(error_for(errno));
+}
+
+bool DiskFiles::same_file(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(path_of(a).c_str(), &first) == 0 && ::stat(path_of(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string state_folder() {
+    // A relative value is ignored, as the base-directory convention asks.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/tallybox";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/tallybox";
+    return {};
 }
 
 }  // namespace tallybox

@@ -16,9 +16,13 @@ public:
     // with it, as a full disk or a broken rename would.
     using StepFault = std::function<int(Step)>;
 
+    // Whether a folder that does not exist is made when a file is written
+    // in it (with the folders above it).
+    enum class MissingFolder { Refuse, Create };
+
     // Files are looked up in folder (the current directory by default);
     // names that start with '/' are used as they are.
-    explicit DiskFiles(std::string folder = ".", StepFault fault = {});
+    explicit DiskFiles(std::string folder = ".", StepFault fault = {}, MissingFolder missing = MissingFolder::Refuse);
 
     // The largest file that is read: hundreds of times a full data file,
     // so that a huge or endless file is refused instead of filling memory.
@@ -34,9 +38,13 @@ public:
     // exists, and never replaces a file made meanwhile.
     void write_new_file(const std::string& name, std::string_view bytes);
     std::vector<std::string> list_files(std::string_view ext) override;
-    // Never follows or replaces anything that stands under the name, not
-    // even a dangling symbolic link.
+    // The same as write_new_file: never follows or replaces anything that
+    // stands under the name, not even a dangling symbolic link, and the
+    // file appears only once complete, even to a SIGKILL part-way.
     bool create_file(const std::string& name, std::string_view bytes) override;
+    void remove_file(const std::string& name) override;
+    // Follows symbolic links.
+    bool same_file(const std::string& a, const std::string& b) override;
 
 private:
     // Where a name as the user typed it is on disk.
@@ -48,6 +56,12 @@ private:
 
     std::string folder_;
     StepFault fault_;
+    MissingFolder missing_;
 };
+
+// The folder for rescue files that the current directory cannot take:
+// $XDG_STATE_HOME/tallybox, by default ~/.local/state/tallybox; empty when
+// neither variable gives an absolute path.
+std::string state_folder();
 
 }  // namespace tallybox

@@ -115,7 +115,7 @@ private:
             std::string& record = store.records[static_cast<std::size_t>(i)];
             std::string edited;
             if (build_record(store, store.field_count, edited)) {
-                if (edited != record) store.unsaved = true;
+                if (edited != record) store.mark_changed();
                 record = std::move(edited);
                 return;
             }

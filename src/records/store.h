@@ -32,6 +32,15 @@ struct Store {
     // Whether the records hold work that no SAVE has written: set by every
     // command that changes them, cleared by SAVE and LOAD.
     bool unsaved = false;
+    // Counts the changes, so that the rescue file is written once per change
+    // and never while nothing changed.
+    unsigned long changes = 0;
+
+    // Every change to the records goes through here.
+    void mark_changed() {
+        unsaved = true;
+        ++changes;
+    }
 
     // Whether j is the number of one of the fields, 1 to field count.
     bool names_field(int j) const { return j >= 1 && j <= field_count; }

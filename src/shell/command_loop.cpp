@@ -91,6 +91,7 @@ void upper_case(std::string& text) {
 void command_loop(Session& s) {
     for (;;) {
         s.keyboard().set_function_key(10, "");
+        if (auto unsafe = s.rescue.warning(s.store)) s.screen().text(*unsafe);
         std::string command_line = s.keyboard().line_input("(COMMAND): ");
         upper_case(command_line);
         const int number = look_up_command(command_line);

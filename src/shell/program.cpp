@@ -11,7 +11,6 @@
 #include "shell/start_up.h"
 #include "shell/structure_definition.h"
 #include "storage/load.h"
-#include "storage/rescue.h"
 
 namespace tallybox {
 
@@ -20,9 +19,24 @@ namespace {
 // The line that tells where unsaved work went, if there was any.
 using RescueNote = std::optional<std::string>;
 
-// Writes unsaved work to a rescue file. Nothing here touches the terminal,
-// which may be gone after a hang-up.
-RescueNote rescue(Session& s) { return rescue_unsaved_work(s.store, s.console.files()); }
+// Brings the rescue file up to date one last time. Nothing here touches the
+// terminal, which may be gone after a hang-up.
+RescueNote rescue(Session& s) { return s.rescue.last_word(s.store); }
+
+// While the run lasts, every wait for a key first brings the rescue file
+// up to date, so that an end without a last word loses nothing typed.
+class RescueKeptCurrent {
+public:
+    explicit RescueKeptCurrent(Session& s) : keyboard_(s.keyboard()) {
+        keyboard_.before_wait([&s] { s.rescue.keep_current(s.store); });
+    }
+    RescueKeptCurrent(const RescueKeptCurrent&) = delete;
+    RescueKeptCurrent& operator=(const RescueKeptCurrent&) = delete;
+    ~RescueKeptCurrent() { keyboard_.before_wait({}); }
+
+private:
+    Keyboard& keyboard_;
+};
 
 // The rescue line on a line of its own.
 void show_rescue_note(Session& s, const RescueNote& note) {
@@ -63,10 +77,13 @@ void run(Session& s) {
 
 RunEnd run_session(Session& s) {
     RunEnd end = RunEnd::Normal;
+    RescueKeptCurrent kept(s);
     try {
         run(s);
     } catch (const ProgramEnd&) {
-        // END and menu choice 0 end at once: what was not saved is given up.
+        // END and menu choice 0 end at once: what was not saved is given up,
+        // and its rescue file with it.
+        s.rescue.give_up();
         end = RunEnd::Normal;
     } catch (const Break&) {
         show_rescue_note(s, rescue(s));
@@ -95,9 +112,10 @@ RunEnd run_session(Session& s) {
     return end;
 }
 
-RunEnd run_program(Console& console, std::string installed_help_file) {
+RunEnd run_program(Console& console, std::string installed_help_file, RescueFolder state_folder) {
     Session session(console);
     session.installed_help_file = std::move(installed_help_file);
+    session.rescue.add_state_folder(std::move(state_folder));
     return run_session(session);
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "storage/rescue.h"
+
 namespace tallybox {
 
 class Console;
@@ -13,10 +15,11 @@ enum class RunEnd { Normal, Break, FatalError, Signal };
 
 // Runs the program on the given console until program end. Every way out
 // (END, menu choice 0, Ctrl+C, a fatal error, a signal) returns here; the
-// screen grid then holds what the user saw last. Every way but END and
-// menu choice 0 first writes unsaved work to a rescue file. HELP falls back
-// on installed_help_file.
-RunEnd run_program(Console& console, std::string installed_help_file = {});
+// screen grid then holds what the user saw last. Unsaved work is kept in a
+// rescue file while the run lasts, in the current directory or else in
+// state_folder; every way out but END and menu choice 0 leaves it and
+// names it. HELP falls back on installed_help_file.
+RunEnd run_program(Console& console, std::string installed_help_file = {}, RescueFolder state_folder = {});
 
 // The same on a session made by the caller, which can look at it afterwards.
 RunEnd run_session(Session& session);

@@ -23,7 +23,8 @@ constexpr std::array<std::string_view, 11> kNotice = {
     "  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
 };
 
-void show_start_up_screen(Channel& screen) {
+void show_start_up_screen(Session& s) {
+    Channel& screen = s.screen();
     screen.text("", Sep::Zone);
     screen.text("* Tallybox-Quick Database *");
     screen.text("", Sep::Zone);
@@ -32,6 +33,7 @@ void show_start_up_screen(Channel& screen) {
     screen.text(kVersionLine);
     screen.blank_line();
     for (std::string_view line : kNotice) screen.text(line);
+    for (const std::string& line : s.rescue.left_by_earlier_runs()) screen.text(line);
     screen.blank_line();
 }
 
@@ -49,7 +51,7 @@ int read_menu_choice(Keyboard& keyboard) {
 
 MenuChoice start_up(Session& s) {
     s.console.clear_screen();
-    show_start_up_screen(s.screen());
+    show_start_up_screen(s);
     s.store.field_name_width = 8;
     Keyboard& keyboard = s.keyboard();
     for (int n = 1; n <= 10; ++n) keyboard.set_function_key(n, "");

@@ -107,7 +107,7 @@ void sort_records(Session& s) {
         }
     }
     screen.text("START OF SORT");
-    if (shell_sort(store, keys, numeric)) store.unsaved = true;
+    if (shell_sort(store, keys, numeric)) store.mark_changed();
     screen.text("END OF SORT");
 }
 

@@ -1,5 +1,7 @@
 #include "storage/rescue.h"
 
+#include <algorithm>
+
 #include "console/failure.h"
 #include "storage/data_file.h"
 
@@ -13,21 +15,148 @@ std::string rescue_file_name(int number) {
     return "RESCUE" + (number == 0 ? std::string() : std::to_string(number)) + ".TBX";
 }
 
+// Whether a listed name is one that a run claims for its rescue file.
+bool is_rescue_file_name(const std::string& name) {
+    for (int number = 0; number <= kLastRescueNumber; ++number)
+        if (name == rescue_file_name(number)) return true;
+    return false;
+}
+
 }  // namespace
 
-std::optional<std::string> rescue_unsaved_work(const Store& store, FileSystem& files) {
-    if (!store.unsaved) return std::nullopt;
-    for (int number = 0; number <= kLastRescueNumber; ++number) {
-        std::string name = rescue_file_name(number);
-        try {
-            // Line 1 names the rescue file itself, as a saved file names
-            // the name it was saved under.
-            if (files.create_file(name, data_file_bytes(store, name))) return "UNSAVED RECORDS WRITTEN TO " + name;
-        } catch (const Failure& failure) {
-            return "UNSAVED RECORDS COULD NOT BE WRITTEN TO " + name + ": " + std::string(error_message(failure.code));
+RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, ""}); }
+
+void RescueFile::add_state_folder(RescueFolder folder) {
+    if (folder.files == nullptr) return;
+    if (folder.shown_as.empty() || folder.shown_as.back() != '/') folder.shown_as += '/';
+    places_.push_back(Place{std::move(folder), ""});
+}
+
+std::optional<std::string> RescueFile::write_at(Place& place, const Store& store) {
+    FileSystem& files = *place.folder.files;
+    std::string tried = place.name;
+    try {
+        // Line 1 names the rescue file itself, as a saved file names the
+        // name it was saved under, so that a copy loads like a saved file.
+        if (!place.name.empty()) {
+            files.write_file(place.name, data_file_bytes(store, place.name));
+            return std::nullopt;
         }
+        for (int number = 0; number <= kLastRescueNumber; ++number) {
+            tried = rescue_file_name(number);
+            if (files.create_file(tried, data_file_bytes(store, tried))) {
+                place.name = tried;
+                return std::nullopt;
+            }
+        }
+        return place.folder.shown_as + tried + ": " + std::string(error_message(error::FileAlreadyExists));
+    } catch (const Failure& failure) {
+        return place.folder.shown_as + tried + ": " + std::string(error_message(failure.code));
     }
-    return "UNSAVED RECORDS COULD NOT BE WRITTEN: " + rescue_file_name(kLastRescueNumber) + " EXISTS";
+}
+
+void RescueFile::remove_at(Place& place) {
+    if (place.name.empty()) return;
+    try {
+        place.folder.files->remove_file(place.name);
+    } catch (const Failure&) {
+        // A folder that refuses the removal keeps an old complete copy,
+        // which the next start names; nothing is lost by it.
+    }
+    place.name.clear();
+}
+
+void RescueFile::keep_current(const Store& store) {
+    if (!store.unsaved) {
+        // A SAVE under the rescue file's own name made it the saved file,
+        // which stays; any other rescue file has nothing left to keep.
+        for (Place& place : places_)
+            if (!place.name.empty() && !store.file_name.empty() &&
+                places_.front().folder.files->same_file(store.file_name, place.folder.shown_as + place.name))
+                place.name.clear();
+        give_up();
+        return;
+    }
+    // A change is written once; one that failed is tried again with the
+    // next change, never at every key.
+    if (tried_ == store.changes) return;
+    tried_ = store.changes;
+    // The place that holds the file is tried first, so that the file stays
+    // where it is while that place takes it.
+    std::vector<std::size_t> order;
+    if (holder_) order.push_back(*holder_);
+    for (std::size_t i = 0; i < places_.size(); ++i)
+        if (i != holder_) order.push_back(i);
+    std::string reasons;
+    for (std::size_t i : order) {
+        if (auto reason = write_at(places_[i], store)) {
+            reasons += (reasons.empty() ? "" : ", NOR TO ") + *reason;
+            continue;
+        }
+        // An older copy elsewhere would only mislead the next start.
+        for (std::size_t j = 0; j < places_.size(); ++j)
+            if (j != i) remove_at(places_[j]);
+        holder_ = i;
+        failure_.clear();
+        warned_ = false;
+        return;
+    }
+    failure_ = reasons;
+}
+
+std::optional<std::string> RescueFile::warning(const Store& store) {
+    keep_current(store);
+    if (failure_.empty() || warned_) return std::nullopt;
+    warned_ = true;
+    return "UNSAVED RECORDS ARE NOT SAFE, NOT WRITTEN TO " + failure_;
+}
+
+std::optional<std::string> RescueFile::last_word(const Store& store) {
+    if (!store.unsaved) return std::nullopt;
+    // The last chance: a write that failed before is tried once more.
+    if (!failure_.empty()) tried_.reset();
+    keep_current(store);
+    if (!failure_.empty() || !holder_) return "UNSAVED RECORDS COULD NOT BE WRITTEN TO " + failure_;
+    const Place& place = places_[*holder_];
+    return "UNSAVED RECORDS WRITTEN TO " + place.folder.shown_as + place.name;
+}
+
+void RescueFile::give_up() {
+    for (Place& place : places_) remove_at(place);
+    holder_.reset();
+    tried_.reset();
+    failure_.clear();
+    warned_ = false;
+}
+
+std::vector<std::string> RescueFile::left_by_earlier_runs() {
+    std::vector<std::string> lines;
+    for (const Place& place : places_) {
+        std::vector<std::string> found;
+        try {
+            for (std::string& name : place.folder.files->list_files("TBX"))
+                if (is_rescue_file_name(name)) found.push_back(name);
+        } catch (const Failure&) {
+            continue;  // a folder that cannot be read holds nothing to load
+        }
+        if (found.empty()) continue;
+        // The first by name, and how many more: a line each, so that the
+        // start-up screen still fits the 25 rows.
+        std::sort(found.begin(), found.end());
+        const bool one = found.size() == 1;
+        const std::string names =
+            place.folder.shown_as + found.front() + (one ? "" : " and " + std::to_string(found.size() - 1) + " more");
+        const std::string runs = one ? "an earlier run" : "earlier runs";
+        if (place.folder.shown_as.empty()) {
+            lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of " + runs + ": 2 loads " +
+                            (one ? "it." : "them."));
+            continue;
+        }
+        // The paths on a line of their own, which a long path may wrap.
+        lines.push_back("  Unsaved records of " + runs + ": copy to the current directory, then 2.");
+        lines.push_back("  " + names);
+    }
+    return lines;
 }
 
 }  // namespace tallybox

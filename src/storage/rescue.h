@@ -1,21 +1,80 @@
 #pragma once
-// The rescue file: when the program ends by a fatal error, Ctrl+C or a
-// signal from outside while the store holds work that no SAVE has written,
-// that work goes to a new data file in the current directory instead of
-// being lost.
+// The rescue file: work that no SAVE has written is kept in a data file of
+// its own while the program runs, so that whatever ends the run (a fatal
+// error, Ctrl+C, a signal, SIGKILL, a power cut) loses at most the line
+// being typed. It goes to the current directory, else to the state folder.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/devices.h"
 #include "records/store.h"
 
 namespace tallybox {
 
-// Writes the whole store to the first of RESCUE.TBX, RESCUE1.TBX,
-// RESCUE2.TBX ... RESCUE99.TBX that no file has taken yet, and returns the
-// one line that tells the user where it went, or that it could not be
-// written; nothing when the store holds no unsaved work.
-std::optional<std::string> rescue_unsaved_work(const Store& store, FileSystem& files);
+// Where a rescue file can go: a folder, and how the user is told about a
+// file in it (empty for the current directory, else the folder's path
+// with its trailing '/').
+struct RescueFolder {
+    FileSystem* files = nullptr;
+    std::string shown_as;
+};
+
+class RescueFile {
+public:
+    // The current directory, the one place there is until a state folder
+    // is added.
+    explicit RescueFile(FileSystem& here);
+
+    // A second place, for when the current directory cannot take the file;
+    // none when its files are missing.
+    void add_state_folder(RescueFolder folder);
+
+    // Brings the rescue file up to date with the store: writes the whole
+    // store (replacing the file whole) when it changed since the last
+    // write, and removes the file when nothing is unsaved any more. The
+    // first write claims a name no file has taken: RESCUE.TBX, else
+    // RESCUE1.TBX ... RESCUE99.TBX. Never throws: a failure is kept for
+    // warning() and the write is tried again at the next change.
+    void keep_current(const Store& store);
+
+    // The line that says unsaved records are not safe and why: once after
+    // a failed write, and again only after a write has succeeded since.
+    // Brings the file up to date first.
+    std::optional<std::string> warning(const Store& store);
+
+    // At an ending that leaves the program a last word: the store written
+    // if it still needs to be, and the one line that tells the user where
+    // it is, or why it could not be kept; nothing when nothing is unsaved.
+    std::optional<std::string> last_word(const Store& store);
+
+    // END and menu choice 0: the unsaved work is given up with its file.
+    void give_up();
+
+    // The notice lines about rescue files that earlier runs left in the
+    // current directory or the state folder.
+    std::vector<std::string> left_by_earlier_runs();
+
+private:
+    struct Place {
+        RescueFolder folder;
+        std::string name;  // the claimed name, empty until claimed
+    };
+
+    // Writes bytes of the store under the place's claimed name, claiming
+    // one first; the reason when that fails.
+    std::optional<std::string> write_at(Place& place, const Store& store);
+    void remove_at(Place& place);
+
+    std::vector<Place> places_;
+    // The place of the file written last, and the store's change count
+    // when a write was last tried.
+    std::optional<std::size_t> holder_;
+    std::optional<unsigned long> tried_;
+    // Why the last write failed; empty after a success.
+    std::string failure_;
+    bool warned_ = false;
+};
 
 }  // namespace tallybox

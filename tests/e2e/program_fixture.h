@@ -29,11 +29,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(tmux.started()) << "tmux could not start"; }
 
     // Starts the program from the shell, which reports its exit status;
-    // the program runs under `env` with the arguments given, if any.
-    void start(const std::string& env_arguments = "") {
+    // the program runs under `env` with the arguments given, if any, in the
+    // shell's folder or in the subfolder in (the shell stays outside).
+    void start(const std::string& env_arguments = "", const std::string& in = "") {
         ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
         std::string program = shell_quoted(TALLYBOX_BINARY);
         if (!env_arguments.empty()) program = "env " + env_arguments + " " + program;
+        if (!in.empty()) program = "(cd " + shell_quoted(in) + " && exec " + program + ")";
         tmux.type(program + "; echo " + kExitMark + "$?", true);
     }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "program_fixture.h"
 
@@ -100,9 +101,10 @@ std::string printer_line(const std::vector<std::string>& lines) {
 class RescueTest : public ProgramTest {
 protected:
     // A new file with one record that no SAVE has written, at the command
-    // prompt; the program runs under `env` with the arguments given, if any.
-    void one_record_added_with(const std::string& env_arguments) {
-        start(env_arguments);
+    // prompt; the program runs under `env` with the arguments given, if
+    // any, in the subfolder in, if one is given.
+    void one_record_added_with(const std::string& env_arguments, const std::string& in = "") {
+        start(env_arguments, in);
         expect_start_up_screen();
         tmux.type("1");
         ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
@@ -121,7 +123,7 @@ protected:
             return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "RECORDS ADDED");
         })) << tmux.screen_text();
     }
-    void one_record_added() { one_record_added_with(""); }
+    void one_record_added(const std::string& in = "") { one_record_added_with("", in); }
     std::string rescue_path(const std::string& name = "RESCUE.TBX") const { return tmux.folder() + "/" + name; }
     // PRINT of the one record meets a printer failure; the session goes on to
     // SAVE and END, and nothing is lost or left behind.
@@ -312,6 +314,231 @@ TEST_F(SmallTerminalTest, ProgramRefusesToStartWithAOneLineReason) {
     ASSERT_GE(at, 1);
     EXPECT_EQ(tmux.screen()[at - 1], "tallybox: the terminal is 70x20; it needs at least 80x25") << tmux.screen_text();
     expect_terminal_restored();
+}
+
+// The rescue file kept current while the program runs: SIGKILL gives the
+// program no last word, and still loses no record it stored.
+
+const std::string kTwoRescued =
+    "RESCUE.TBX,MY FRIENDS\r\n"
+    " 2  2  10 \r\n"
+    "\"NAME      ,A~AGE       ,N~\"\r\n"
+    "\"SMITH~42~\"\r\n"
+    "\"JONES~37~\"\r\n"
+    "\x1a";
+
+class KeptRescueTest : public RescueTest {
+protected:
+    // A second record, at the prompt for the third: it is stored.
+    void second_record_added() {
+        tmux.type("ADD", true);
+        ASSERT_TRUE(tmux.wait_for_line("( 2 )")) << tmux.screen_text();
+        tmux.type("JONES", true);
+        tmux.type("37", true);
+        ASSERT_TRUE(tmux.wait_for_line("( 3 )")) << tmux.screen_text();
+    }
+    void kill_program() {
+        pid_t program = tmux.shell_child();
+        ASSERT_GT(program, 0);
+        ASSERT_EQ(::kill(program, SIGKILL), 0);
+        // A killed program cannot give the terminal back, so the shell's
+        // report may stand anywhere on a line; the shell then mends it.
+        EXPECT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, std::string(kExitMark) + "137") >= 0;
+        })) << tmux.screen_text();
+        tmux.type("stty sane; printf '\\033[?1049l'; clear");
+        tmux.press("C-j");
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+            return TmuxSession::line_index(lines, kExitMark) < 0;
+        })) << tmux.screen_text();
+    }
+};
+
+TEST_F(KeptRescueTest, SigkillLosesNoStoredRecordAndTheNextStartNamesTheFile) {
+    one_record_added();
+    second_record_added();
+    kill_program();
+    EXPECT_EQ(content_of(rescue_path()), kTwoRescued);
+
+    start();
+    expect_start_up_screen();
+    std::vector<std::string> lines = tmux.screen();
+    int notice = TmuxSession::line_index(lines, "  RESCUE.TBX holds unsaved records of an earlier run: 2 loads it.");
+    ASSERT_GE(notice, 0) << tmux.screen_text();
+    EXPECT_EQ(lines[notice - 1], "  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.");
+    EXPECT_EQ(lines[notice + 2], "Which would you like to do?");
+    tmux.type("2");
+    ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
+    tmux.type("RESCUE", true);
+    ASSERT_TRUE(tmux.wait_for_line(" 2 records used.")) << tmux.screen_text();
+    tmux.type("END", true);
+    wait_for_exit();
+    EXPECT_EQ(content_of(rescue_path()), kTwoRescued) << "loading it changes nothing";
+}
+
+TEST_F(KeptRescueTest, SaveThenEndLeavesNoRescueFile) {
+    one_record_added();
+    tmux.type("SAVE", true);
+    ASSERT_TRUE(tmux.wait_for_line("Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
+    tmux.type("CLUB", true);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "SAVED CLUB");
+    })) << tmux.screen_text();
+    EXPECT_FALSE(std::filesystem::exists(rescue_path())) << "the SAVE left nothing unsaved";
+    tmux.type("END", true);
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "0");
+    EXPECT_FALSE(std::filesystem::exists(rescue_path()));
+    EXPECT_TRUE(std::filesystem::exists(tmux.file("CLUB.TBX")));
+}
+
+// Undoes a mount when the test ends.
+class Mounted {
+public:
+    // A read-only bind mount of folder over itself.
+    static std::optional<Mounted> read_only(const std::string& folder) {
+        if (run({"mount", "--bind", folder, folder}).status != 0) return std::nullopt;
+        Mounted m(folder);
+        if (run({"mount", "-o", "remount,bind,ro", folder}).status != 0) return std::nullopt;
+        return m;
+    }
+    // A tmpfs of size bytes at folder.
+    static std::optional<Mounted> small_disk(const std::string& folder, int size) {
+        if (run({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(size), "tmpfs", folder}).status != 0)
+            return std::nullopt;
+        return Mounted(folder);
+    }
+    Mounted(Mounted&& other) noexcept : folder_(std::exchange(other.folder_, {})) {}
+    Mounted(const Mounted&) = delete;
+    ~Mounted() {
+        // Lazily, should anything still be inside.
+        if (!folder_.empty()) run({"umount", "-l", folder_});
+    }
+
+private:
+    explicit Mounted(std::string folder) : folder_(std::move(folder)) {}
+    std::string folder_;
+};
+
+struct Refusal {
+    bool read_only;  // else the folder is removed
+    bool ctrl_c;     // else SIGKILL
+};
+
+// A current directory removed after the first record, or read-only from the
+// start (a program that runs inside a folder keeps the folder it entered,
+// whatever is mounted over it later): the rescue file is in the state
+// folder with every stored record. One test per way, as the tmux socket is
+// named after the test.
+class RefusingFolderTest : public KeptRescueTest {
+protected:
+    void moves_to_the_state_folder(Refusal r);
+};
+
+TEST_F(RefusingFolderTest, RemovedThenSigkill) { moves_to_the_state_folder({false, false}); }
+TEST_F(RefusingFolderTest, RemovedThenCtrlC) { moves_to_the_state_folder({false, true}); }
+TEST_F(RefusingFolderTest, ReadOnlyThenSigkill) { moves_to_the_state_folder({true, false}); }
+TEST_F(RefusingFolderTest, ReadOnlyThenCtrlC) { moves_to_the_state_folder({true, true}); }
+
+void RefusingFolderTest::moves_to_the_state_folder(Refusal r) {
+    const std::string here = tmux.file("here");
+    std::filesystem::create_directory(here);
+    std::optional<Mounted> mounted = r.read_only ? Mounted::read_only(here) : std::nullopt;
+    if (r.read_only && !mounted) GTEST_SKIP() << "no read-only bind mount can be made here (not root?)";
+    one_record_added("here");
+    if (!r.read_only) std::filesystem::remove_all(here);
+    second_record_added();
+    const std::string state_file = tmux.state_folder() + "/RESCUE.TBX";
+    if (r.ctrl_c) {
+        tmux.press("C-c");
+        wait_for_exit();
+        EXPECT_EQ(exit_status(), "130");
+        EXPECT_GE(TmuxSession::line_index(tmux.screen(), "UNSAVED RECORDS WRITTEN TO " + state_file), 0)
+            << tmux.screen_text();
+    } else {
+        kill_program();
+    }
+    EXPECT_EQ(content_of(state_file), kTwoRescued);
+    EXPECT_FALSE(std::filesystem::exists(here + "/RESCUE.TBX"));
+    if (r.ctrl_c) return;
+
+    start();
+    expect_start_up_screen();
+    std::vector<std::string> lines = tmux.screen();
+    int notice = TmuxSession::line_index(lines, "  Unsaved records of an earlier run: copy to the current directory, then 2.");
+    ASSERT_GE(notice, 0) << tmux.screen_text();
+    EXPECT_EQ(lines[notice + 1], "  " + state_file);
+    tmux.type("0");
+    wait_for_exit();
+}
+
+
+// The records in the data file at path, or -1 when it is not complete.
+int records_in(const std::string& path) {
+    std::optional<std::string> bytes = content_of(path);
+    if (!bytes || bytes->empty() || bytes->back() != '\x1a') return -1;
+    std::istringstream lines(*bytes);
+    int quoted = 0;
+    for (std::string line; std::getline(lines, line);) quoted += line.starts_with("\"");
+    return quoted - 1;  // the field definitions are quoted too
+}
+
+// A disk of two pages under the current directory and the state folder:
+// once the file outgrows one page, no new copy fits beside the old one.
+TEST_F(KeptRescueTest, AFullDiskWarnsOnceAndALaterChangeThatFitsIsWrittenWhole) {
+    const std::string full = tmux.file("full");
+    std::filesystem::create_directory(full);
+    std::optional<Mounted> disk = Mounted::small_disk(full, 8192);
+    if (!disk) GTEST_SKIP() << "no small tmpfs can be mounted here (not root?)";
+    std::filesystem::create_directory_symlink(full, tmux.file("state"));
+    one_record_added("full");
+    tmux.type("ADD", true);
+    ASSERT_TRUE(tmux.wait_for_line("( 2 )")) << tmux.screen_text();
+    const int added = 25;
+    for (int n = 2; n <= added + 1; ++n) {
+        tmux.type("N" + std::to_string(n) + std::string(197, 'x'), true);
+        tmux.type("1", true);
+    }
+    ASSERT_TRUE(tmux.wait_for_line("( " + std::to_string(added + 2) + " )")) << "the dialogue went on\n"
+                                                                              << tmux.screen_text();
+    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), "UNSAVED"), -1) << "no word of it inside ADD";
+    const int kept = records_in(full + "/RESCUE.TBX");
+    EXPECT_GT(kept, 1) << "an earlier state, complete";
+    EXPECT_LT(kept, added + 1);
+    tmux.press("F10");
+    const std::string warning = "UNSAVED RECORDS ARE NOT SAFE, NOT WRITTEN TO RESCUE.TBX: Disk full, NOR TO " +
+                                tmux.state_folder() + "/RESCUE.TBX: Disk full";
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "RECORDS ADDED");
+    })) << tmux.screen_text();
+    std::vector<std::string> lines = tmux.screen();
+    int at = TmuxSession::line_index(lines, "UNSAVED RECORDS ARE NOT SAFE");
+    ASSERT_GE(at, 1) << tmux.screen_text();
+    EXPECT_EQ(lines[at - 1], " " + std::to_string(added) + "  RECORDS ADDED");
+    EXPECT_EQ(lines[at] + lines[at + 1], warning) << "one line, wrapped";
+    EXPECT_EQ(lines[at + 2], "(COMMAND):");
+
+    tmux.type("XYZ", true);
+    ASSERT_TRUE(tmux.wait_for_line("ILLEGAL COMMAND")) << tmux.screen_text();
+    lines = tmux.screen();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("UNSAVED RECORDS ARE NOT SAFE"); }),
+              1)
+        << "shown once\n"
+        << tmux.screen_text();
+    // Deleting most of the records makes the file fit again.
+    tmux.type("DELETE", true);
+    tmux.type("R", true);
+    tmux.type("5", true);
+    tmux.type(std::to_string(added + 1), true);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "Enter UPPER BOUND");
+    })) << tmux.screen_text();
+    EXPECT_EQ(records_in(full + "/RESCUE.TBX"), 4);
+    EXPECT_EQ(TmuxSession::line_index(tmux.screen(), "UNSAVED"), -1) << tmux.screen_text();
+    tmux.type("END", true);
+    wait_for_exit();
+    EXPECT_FALSE(std::filesystem::exists(full + "/RESCUE.TBX"));
 }
 
 }  // namespace

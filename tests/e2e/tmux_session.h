@@ -75,7 +75,8 @@ public:
     static constexpr std::chrono::seconds kPatience{5};
 
     // A pane of the given size with a shell whose prompt is kPrompt, and
-    // TALLYBOX_PRINTER naming printer_file() in a fresh folder.
+    // TALLYBOX_PRINTER naming printer_file() in a fresh folder; the state
+    // folder for rescue files is state_folder(), never the user's own.
     TmuxSession(const std::string& name, int columns = 80, int rows = 25) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tallybox-e2e-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -84,7 +85,8 @@ public:
         // behind and a user's own tmux is never touched.
         socket_ = folder_ + "/tmux-" + name.substr(0, 40);
         std::string shell = "cd " + shell_quoted(folder_) + " && exec env PS1='" + kPrompt + " ' TALLYBOX_PRINTER=" +
-                            shell_quoted(printer_file()) + " sh";
+                            shell_quoted(printer_file()) + " XDG_STATE_HOME=" + shell_quoted(folder_ + "/state") +
+                            " sh";
         started_ = tmux({"start-server", ";", "set-option", "-g", "status", "off", ";", "set-option", "-g",
                          "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", "main", "-x",
                          std::to_string(columns), "-y", std::to_string(rows), shell},
@@ -103,6 +105,7 @@ public:
     // The folder the shell starts in: the program's current directory.
     const std::string& folder() const { return folder_; }
     std::string printer_file() const { return folder_ + "/printer.out"; }
+    std::string state_folder() const { return folder_ + "/state/tallybox"; }
     // A file of the folder the shell and the program run in.
     std::string file(const std::string& name) const { return folder_ + "/" + name; }
 

@@ -18,7 +18,9 @@ public:
     void write_file(const std::string& name, std::string_view bytes) override {
         if (++writes_ % write_period_ == 0) {
             ++faults;
-            failed_write = true;
+            // The rescue file, kept current at every wait for a key, fails
+            // as often as SAVE does, but says so in its own way.
+            (name.rfind("RESCUE", 0) == 0 ? failed_rescue_write : failed_write) = true;
             // A full disk, or an open, fsync or rename that fails.
             throw Failure(writes_ % 2 == 0 ? error::DiskFull : error::PathFileAccessError);
         }
@@ -34,6 +36,7 @@ public:
 
     long faults = 0;
     bool failed_write = false;  // since the monkey last looked
+    bool failed_rescue_write = false;
 
 private:
     int write_period_, read_period_;

@@ -81,14 +81,21 @@ bool screen_shows(const ScreenGrid& grid, std::string_view text) {
     return false;
 }
 
-// A run that ended by Ctrl+C or a fatal error left its unsaved records in
+// A run that ended by Ctrl+C or a fatal error, and a run whose keys ran out
+// (as if killed while it waited for a key), left its unsaved records in
 // exactly one new rescue file, which loads to the same store; with nothing
-// unsaved it left none. The rescue file is taken away again, so that the
-// seed's folder never runs out of rescue names.
-std::string rescue_fault(const Store& store, MemoryFiles& files, const std::map<std::string, std::string>& before) {
+// unsaved it left none. A rescue the folder refused must say so instead.
+// The rescue file is taken away again, so that the seed's folder never runs
+// out of rescue names.
+std::string rescue_fault(const Store& store, MemoryFiles& files, const std::map<std::string, std::string>& before,
+                         bool refused = false) {
     std::vector<std::string> made;
     for (const auto& [name, bytes] : files.files)
         if (name.rfind("RESCUE", 0) == 0 && !before.contains(name)) made.push_back(name);
+    if (refused) {
+        for (const std::string& name : made) files.files.erase(name);
+        return {};
+    }
     if (!store.unsaved) return made.empty() ? std::string() : "a rescue file with nothing unsaved";
     if (made.size() != 1) return std::to_string(made.size()) + " rescue files for unsaved records";
     const std::string name = made.front();
@@ -128,6 +135,7 @@ std::string run_one(std::uint32_t seed, MemoryFiles& files, CapturedPrinter& pri
 
     std::string problem;
     const std::map<std::string, std::string> before = files.files;
+    if (faulty != nullptr) faulty->failed_rescue_write = false;
     try {
         RunEnd end = run_session(session);
         // Only a printer that fails ends the program with a fatal error; it
@@ -137,10 +145,19 @@ std::string run_one(std::uint32_t seed, MemoryFiles& files, CapturedPrinter& pri
             problem = "a fatal error lost records";
         if (end == RunEnd::FatalError && faulty == nullptr) problem = "a fatal error";
         if (end != RunEnd::Normal && problem.empty()) {
-            problem = rescue_fault(session.store, files, before);
+            bool refused = screen_shows(console.grid(), "UNSAVED RECORDS COULD NOT BE WRITTEN TO ");
+            problem = rescue_fault(session.store, files, before, refused);
             if (session.store.unsaved) ++totals.rescues;
         }
+        if (end == RunEnd::Normal && problem.empty())
+            for (const auto& entry : files.files)
+                if (entry.first.rfind("RESCUE", 0) == 0 && !before.contains(entry.first))
+                    problem = "END or menu choice 0 left a rescue file";
     } catch (const MonkeyDone&) {
+        // A failed write of the kept rescue file is tried again at the next
+        // change only, so a faulty folder may hold an older copy here.
+        bool refused = faulty != nullptr && std::exchange(faulty->failed_rescue_write, false);
+        problem = rescue_fault(session.store, files, before, refused);
     } catch (const MonkeyFault& fault) {
         problem = fault.what;
     }

@@ -207,6 +207,29 @@ TEST_F(DiskFilesTest, CreatingANewFileNeverTouchesWhatStandsUnderTheName) {
     EXPECT_EQ(dir.get("NEW.TBX"), bytes);
 }
 
+TEST_F(DiskFilesTest, RemovesFilesAndTellsTwoNamesOfOneFile) {
+    dir.put("FILE.TBX", "x");
+    std::filesystem::create_symlink("FILE.TBX", dir.path() / "LINK.TBX");
+    dir.put("OTHER.TBX", "x");
+    EXPECT_TRUE(files.same_file("FILE.TBX", "./FILE.TBX"));
+    EXPECT_TRUE(files.same_file("LINK.TBX", dir.file("FILE.TBX")));
+    EXPECT_FALSE(files.same_file("FILE.TBX", "OTHER.TBX")) << "the same bytes are not the same file";
+    EXPECT_FALSE(files.same_file("NOWHERE.TBX", "NOWHERE.TBX"));
+    files.remove_file("FILE.TBX");
+    files.remove_file("FILE.TBX");  // nothing left to remove is no failure
+    EXPECT_FALSE(dir.exists("FILE.TBX"));
+}
+
+TEST_F(DiskFilesTest, AFolderThatMayBeMadeIsMadeForTheFirstNewFile) {
+    const std::string folder = dir.file("state/tallybox");
+    DiskFiles refusing(folder);
+    EXPECT_EQ(code_of([&] { refusing.create_file("RESCUE.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    DiskFiles making(folder, {}, DiskFiles::MissingFolder::Create);
+    EXPECT_TRUE(making.create_file("RESCUE.TBX", "x"));
+    EXPECT_EQ(dir.get("state/tallybox/RESCUE.TBX"), "x");
+}
+
 TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
     ::chmod(dir.path().c_str(), 0755);
     std::filesystem::create_directory(dir.path() / "closed");

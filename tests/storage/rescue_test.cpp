@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/text_file.h"
 #include "shell/program.h"
 #include "storage/data_file.h"
+#include "support/scripted_session.h"
 #include "support/test_console.h"
 
 namespace tallybox::testing {
@@ -24,6 +27,11 @@ Store unsaved_store() {
     s.records[1] = "SMITH, JOHN~";
     s.unsaved = true;
     return s;
+}
+
+// The last word of a run whose rescue file was never written before.
+std::optional<std::string> rescue_unsaved_work(const Store& store, FileSystem& files) {
+    return RescueFile(files).last_word(store);
 }
 
 TEST(RescueFile, HoldsTheWholeStoreAndReadsBackAsADataFile) {
@@ -77,7 +85,7 @@ TEST(RescueFile, EveryNameTakenIsReported) {
     MemoryFiles files;
     files.files["RESCUE.TBX"] = "";
     for (int n = 1; n <= 99; ++n) files.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
-    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN: RESCUE99.TBX EXISTS");
+    EXPECT_EQ(rescue_unsaved_work(unsaved_store(), files), "UNSAVED RECORDS COULD NOT BE WRITTEN TO RESCUE99.TBX: File already exists");
     EXPECT_EQ(files.files.size(), 100u);
 }
 
@@ -173,6 +181,214 @@ TEST(RescueAtTheEnd, EndGivesUpUnsavedWorkWithoutAFile) {
     EXPECT_TRUE(t.session.store.unsaved);
     EXPECT_TRUE(t.files.files.empty());
     EXPECT_EQ(t.row_of("UNSAVED"), 0);
+}
+
+// Kept current while the run lasts: a run whose keys run out has been
+// stopped at a wait for a key, as SIGKILL or a power cut would stop it.
+
+// The run until its keys run out; what the folder holds then.
+void run_until_the_keys_run_out(TestConsole& t) { EXPECT_THROW(run_session(t.session), KeysExhausted); }
+
+// A folder whose disk takes files of at most capacity bytes.
+class SmallDisk : public MemoryFiles {
+public:
+    void write_file(const std::string& name, std::string_view bytes) override {
+        check(bytes);
+        MemoryFiles::write_file(name, bytes);
+    }
+    bool create_file(const std::string& name, std::string_view bytes) override {
+        if (files.contains(name)) return false;
+        check(bytes);
+        return MemoryFiles::create_file(name, bytes);
+    }
+    std::size_t capacity = 1 << 20;
+
+private:
+    void check(std::string_view bytes) const {
+        if (bytes.size() > capacity) throw Failure(error::DiskFull);
+    }
+};
+
+TEST(RescueKeptCurrent, EveryChangeIsInTheFileBeforeTheNextKeyIsRead) {
+    struct Step {
+        const char* keys;
+        int records;
+    };
+    // Each command's change, with the keys of the next prompt still to come.
+    for (const Step& step : {Step{"ADD\rBROWN\r50\r", 2}, Step{"CHANGE\rO\r1\r\r43\r", 1},
+                             Step{"DELETE\rO\r1\r", 0}, Step{"DUP\r1\rY2\r", 3}, Step{"SORT\r1\rN\r", 1}}) {
+        TestConsole t(one_record_added() + typed(step.keys));
+        run_until_the_keys_run_out(t);
+        EXPECT_EQ(t.session.store.record_count, step.records) << step.keys;
+        ASSERT_EQ(t.files.files.count("RESCUE.TBX"), 1u) << step.keys;
+        EXPECT_EQ(t.files.files.at("RESCUE.TBX"), expected_rescue(t, "RESCUE.TBX")) << step.keys;
+        EXPECT_EQ(t.files.files.size(), 1u);
+        EXPECT_EQ(t.row_of("UNSAVED"), 0) << "no screen tells of a rescue that worked";
+    }
+}
+
+TEST(RescueKeptCurrent, NothingIsWrittenWhileNothingChanged) {
+    // LIST, COUNT and a typed line change nothing; a file of the user named
+    // like a rescue file is left alone.
+    TestConsole t(typed("2CLUB\rLIST\rA\rCOUNT\rSMI"));
+    const std::map<std::string, std::string> folder = {{"CLUB.TBX", data_file_bytes(unsaved_store(), "CLUB.TBX")},
+                                                       {"RESCUE.TBX", "the user's"}};
+    t.files.files = folder;
+    run_until_the_keys_run_out(t);
+    EXPECT_EQ(t.session.store.record_count, 1) << "loaded";
+    EXPECT_EQ(t.files.files, folder);
+}
+
+TEST(RescueKeptCurrent, SaveRemovesItAndTheNextChangeBringsItBack) {
+    TestConsole saved(one_record_added() + typed("SAVE\rCLUB\r"));
+    run_until_the_keys_run_out(saved);
+    EXPECT_EQ(saved.files.files.count("RESCUE.TBX"), 0u) << "a SAVE leaves nothing unsaved";
+    EXPECT_EQ(saved.files.files.count("CLUB.TBX"), 1u);
+
+    TestConsole changed(one_record_added() + typed("SAVE\rCLUB\rADD\rBROWN\r50\r"));
+    run_until_the_keys_run_out(changed);
+    ASSERT_EQ(changed.files.files.count("RESCUE.TBX"), 1u);
+    EXPECT_EQ(changed.files.files.at("RESCUE.TBX"), expected_rescue(changed, "RESCUE.TBX"));
+    EXPECT_EQ(read_data_file(changed.files.files.at("RESCUE.TBX")).store.record_count, 2) << "with the later change";
+
+    TestConsole ended(one_record_added() + typed("SAVE\rCLUB\rADD\rBROWN\r50\r") +
+                      std::vector<Key>{Key::function(10)} + typed("END\r"));
+    EXPECT_EQ(run_session(ended.session), RunEnd::Normal);
+    EXPECT_EQ(ended.files.files.count("RESCUE.TBX"), 0u) << "END gives the unsaved work up";
+}
+
+TEST(RescueKeptCurrent, ASaveUnderTheRescueFilesOwnNameKeepsTheSavedFile) {
+    TestConsole t(one_record_added() + typed("SAVE\rRESCUE\rEND\r"));
+    EXPECT_EQ(run_session(t.session), RunEnd::Normal);
+    ASSERT_EQ(t.files.files.count("RESCUE.TBX"), 1u) << "the saved file stays";
+    EXPECT_EQ(t.files.files.at("RESCUE.TBX"), data_file_bytes(t.session.store, "RESCUE.TBX"));
+    EXPECT_EQ(t.files.files.size(), 1u);
+}
+
+TEST(RescueKeptCurrent, TwoRunsInOneFolderKeepTwoFiles) {
+    MemoryFiles folder;
+    TestConsole first(one_record_added() + typed("ADD\rFIRST\r1\r"));
+    TestConsole second(one_record_added() + typed("ADD\rSECOND\r2\r"));
+    Console one(Devices{first.display, first.keys, first.printer, first.clock, folder});
+    Console two(Devices{second.display, second.keys, second.printer, second.clock, folder});
+    Session a(one), b(two);
+    EXPECT_THROW(run_session(a), KeysExhausted);
+    EXPECT_THROW(run_session(b), KeysExhausted);
+    ASSERT_EQ(folder.files.size(), 2u);
+    EXPECT_EQ(folder.files.at("RESCUE.TBX"), data_file_bytes(a.store, "RESCUE.TBX"));
+    EXPECT_EQ(folder.files.at("RESCUE1.TBX"), data_file_bytes(b.store, "RESCUE1.TBX"));
+}
+
+// The current directory refuses the file, by the error of each way it can.
+TEST(RescueKeptCurrent, GoesToTheStateFolderWhereTheCurrentDirectoryRefusesIt) {
+    for (int code : {error::PathFileAccessError, error::PermissionDenied, error::DiskFull}) {
+        for (bool ctrl_c : {false, true}) {
+            TestConsole t(one_record_added() + (ctrl_c ? std::vector<Key>{Key::character(kCtrlC)} : typed("AD")));
+            t.files.create_fails_with = code;
+            MemoryFiles state;
+            t.session.rescue.add_state_folder({&state, "/home/u/.local/state/tallybox"});
+            if (ctrl_c) {
+                EXPECT_EQ(run_session(t.session), RunEnd::Break);
+                EXPECT_GT(t.row_of("UNSAVED RECORDS WRITTEN TO /home/u/.local/state/tallybox/RESCUE.TBX"), 0)
+                    << t.row_of("UNSAVED");
+            } else {
+                run_until_the_keys_run_out(t);
+                EXPECT_EQ(t.row_of("UNSAVED"), 0) << "nothing is unsafe";
+            }
+            EXPECT_TRUE(t.files.files.empty());
+            ASSERT_EQ(state.files.count("RESCUE.TBX"), 1u);
+            DataFileReading back = read_data_file(state.files.at("RESCUE.TBX"));
+            EXPECT_EQ(back.problem, "");
+            EXPECT_EQ(back.stored_name, "RESCUE.TBX") << "a copy in the current directory loads like any file";
+            EXPECT_EQ(back.store.records[1], t.session.store.records[1]);
+            EXPECT_EQ(back.store.record_count, t.session.store.record_count);
+        }
+    }
+}
+
+TEST(RescueKeptCurrent, MovesToTheStateFolderWhenTheCurrentDirectoryStopsTakingIt) {
+    TestConsole t(one_record_added() + typed("ADD\rBROWN\r50\r"));
+    MemoryFiles state;
+    t.session.rescue.add_state_folder({&state, "/state/"});
+    // The claim of the first record's file succeeds in the current
+    // directory; every later write there fails, as in a removed folder.
+    t.files.write_fails_with = error::PathFileAccessError;
+    run_until_the_keys_run_out(t);
+    ASSERT_EQ(state.files.count("RESCUE.TBX"), 1u);
+    EXPECT_EQ(state.files.at("RESCUE.TBX"), expected_rescue(t, "RESCUE.TBX"));
+    EXPECT_EQ(t.files.files.count("RESCUE.TBX"), 0u) << "the older copy is taken away where the folder lets it";
+}
+
+TEST(RescueKeptCurrent, AFullDiskWarnsOnceBeforeTheNextPromptAndALaterChangeThatFitsIsWritten) {
+    const std::string long_name(200, 'L');
+    SmallDisk disk;
+    TestConsole keys(typed("1MY FRIENDS\rNAME,A\r") + std::vector<Key>{Key::function(10)} +
+                     typed("ADD\r" + long_name + "\rSHORT\r") + std::vector<Key>{Key::function(10)} +
+                     typed("XYZ\r"));
+    Console console(Devices{keys.display, keys.keys, keys.printer, keys.clock, disk});
+    Session s(console);
+    disk.capacity = 150;
+    EXPECT_THROW(run_session(s), KeysExhausted);
+    std::vector<std::string> screen;
+    for (int n = 1; n <= ScreenGrid::kRows; ++n) screen.push_back(console.grid().trimmed_line(n));
+    // ADD's dialogue goes on as ever; the warning stands just before the
+    // prompt after it, and not again at the prompt after COUNT.
+    auto at = std::find(screen.begin(), screen.end(), "UNSAVED RECORDS ARE NOT SAFE, NOT WRITTEN TO RESCUE.TBX: Disk full");
+    ASSERT_NE(at, screen.end()) << console.grid().trimmed_line(1);
+    EXPECT_EQ(*(at - 1), " 2  RECORDS ADDED");
+    EXPECT_EQ(*(at + 1), "(COMMAND): XYZ");
+    EXPECT_EQ(*(at + 2), "ILLEGAL COMMAND; Enter again. Use \"?\" for help.");
+    EXPECT_EQ(*(at + 3), "(COMMAND):");
+    EXPECT_EQ(std::count_if(screen.begin(), screen.end(), [](const std::string& l) { return l.starts_with("UNSAVED"); }), 1);
+    EXPECT_TRUE(disk.files.empty());
+
+    // A change that fits: the DELETE of the long record.
+    disk.capacity = 1 << 20;
+    s.rescue.keep_current(s.store);  // no change since: nothing is tried
+    EXPECT_TRUE(disk.files.empty());
+    s.store.records[1] = s.store.records[2];
+    s.store.record_count = 1;
+    s.store.mark_changed();
+    s.rescue.keep_current(s.store);
+    ASSERT_EQ(disk.files.count("RESCUE.TBX"), 1u);
+    EXPECT_EQ(disk.files.at("RESCUE.TBX"), data_file_bytes(s.store, "RESCUE.TBX"));
+    EXPECT_EQ(s.rescue.warning(s.store), std::nullopt) << "safe again";
+}
+
+TEST(RescueKeptCurrent, NeitherPlaceTakingItSaysBothReasons) {
+    TestConsole t(one_record_added() + std::vector<Key>{Key::character(kCtrlC)});
+    t.files.create_fails_with = error::PermissionDenied;
+    MemoryFiles state;
+    state.create_fails_with = error::DiskFull;
+    t.session.rescue.add_state_folder({&state, "/state"});
+    EXPECT_EQ(run_session(t.session), RunEnd::Break);
+    EXPECT_EQ(lines_from(t, "UNSAVED"),
+              std::vector<std::string>({"UNSAVED RECORDS ARE NOT SAFE, NOT WRITTEN TO RESCUE.TBX: Permission Denied, NOR",
+                                        "TO /state/RESCUE.TBX: Disk full",
+                                        "(COMMAND):",
+                                        "UNSAVED RECORDS COULD NOT BE WRITTEN TO RESCUE.TBX: Permission Denied, NOR TO /s",
+                                        "tate/RESCUE.TBX: Disk full",
+                                        "*Break*"}));
+}
+
+TEST(RescueAtStartUp, TheNoticeNamesTheFilesOfEarlierRuns) {
+    TestConsole t;
+    MemoryFiles state;
+    t.files.files["RESCUE.TBX"] = "";
+    t.files.files["RESCUE7.TBX"] = "";
+    for (int n = 10; n <= 99; ++n) state.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
+    t.files.files["RESCUED.TBX"] = "";
+    state.files["RESCUE1.TBX"] = "";
+    t.session.rescue.add_state_folder({&state, "/home/u/.local/state/tallybox/"});
+    run_until_the_keys_run_out(t);
+    int first = t.row_of("  RESCUE.TBX");
+    EXPECT_EQ(t.lines(first - 1, first + 4),
+              lines({"  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
+                     "  RESCUE.TBX and 1 more hold unsaved records of earlier runs: 2 loads them.",
+                     "  Unsaved records of earlier runs: copy to the current directory, then 2.",
+                     "  /home/u/.local/state/tallybox/RESCUE1.TBX and 90 more", "",
+                     "Which would you like to do?"}))
+        << first;
 }
 
 }  // namespace

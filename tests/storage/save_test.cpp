@@ -64,7 +64,8 @@ TEST(Save, AFailedSaveSaysWhyKeepsTheRecordsAndTheOldFile) {
             << s.screen_dump();
         EXPECT_EQ(s.beeps(), 1);
         EXPECT_EQ(s.files().files.at("FRIENDS.TBX"), "OLD BYTES");
-        EXPECT_EQ(s.files().files.size(), 1u);
+        EXPECT_EQ(s.files().files.size(), 2u) << "the old file and the rescue file of the unsaved records";
+        EXPECT_EQ(s.files().files.count("RESCUE.TBX"), 1u);
         EXPECT_TRUE(s.store().unsaved);
         EXPECT_EQ(s.store().record_count, 2);
         EXPECT_EQ(s.store().records[2], "JONES~37~");
@@ -77,7 +78,7 @@ TEST(Save, ANameWithoutANamePartOrWithAQuoteCreatesNoFile) {
         auto s = friends();
         s.type("SAVE\r").type(name).type("\r");
         EXPECT_EQ(s.screen_line(2), "** FILE NOT SAVED: Bad file number **") << name << "\n" << s.screen_dump();
-        EXPECT_TRUE(s.files().files.empty()) << name;
+        EXPECT_EQ(s.files().files.size(), s.files().files.count("RESCUE.TBX")) << name << ": only the rescue file";
         EXPECT_TRUE(s.store().unsaved);
         s.type("SAVE\r").type("GOOD\r");
         EXPECT_EQ(s.files().files.count("GOOD.TBX"), 1u) << "another name still saves";

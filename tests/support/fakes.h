@@ -112,6 +112,8 @@ public:
         files[name] = std::string(bytes);
         return true;
     }
+    void remove_file(const std::string& name) override { files.erase(name); }
+    bool same_file(const std::string& a, const std::string& b) override { return a == b && files.contains(a); }
     std::map<std::string, std::string> files;
     int write_fails_with = 0;  // an error code for every write to raise
     int create_fails_with = 0;  // an error code for every create_file to raise
