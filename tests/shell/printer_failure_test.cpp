@@ -76,7 +76,7 @@ TEST_P(PrinterFailure, EndsThePrintoutWithOneLineAndTheRunGoesOn) {
             EXPECT_EQ(s.printer().abandoned, 1);
             EXPECT_EQ(data_file_bytes(s.store(), "X.TBX"), store_before);
             EXPECT_EQ(s.store().unsaved, unsaved_before);
-            EXPECT_TRUE(s.files().files.empty()) << "no rescue file";
+            EXPECT_EQ(s.files().files, healthy.files().files) << "no file but the running rescue file, as without the failure";
 
             s.type(kPrintAll);
             EXPECT_EQ(s.printer_bytes(), received + second_print) << "the printer is back";
