@@ -18,6 +18,7 @@ const char kHelp[] =
     "  tbxtool export FILE [--format csv|tsv|json]  records to standard output\n"
     "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
     "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "  tbxtool --version                          the version of tbxtool\n"
     "\n"
     "tbxtool COMMAND --help tells more about each command.\n";
 
@@ -63,6 +64,10 @@ int run_tool(const Words& words, Context& io) {
         {"check", run_check}, {"export", run_export}, {"import", run_import}};
     if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {
         io.out << kHelp;
+        return kDone;
+    }
+    if (words.size() == 1 && words.front() == "--version") {
+        io.out << "tbxtool " TALLYBOX_VERSION "\n";
         return kDone;
     }
     auto it = words.empty() ? kSubcommands.end() : kSubcommands.find(words.front());

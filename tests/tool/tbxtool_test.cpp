@@ -40,6 +40,9 @@ TEST(Tbxtool, HelpForTheProgramAndEachCommand) {
     }
     EXPECT_EQ(run_binary("").status, 2);
     EXPECT_EQ(run_binary("frobnicate").status, 2);
+    BinaryRun version = run_binary("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tbxtool " TALLYBOX_VERSION "\n");
 }
 
 TEST(Tbxtool, ReadsAndWritesFilesOfTheCurrentDirectory) {
