@@ -5,6 +5,7 @@
 
 #include "storage/data_file.h"
 #include "tool/arguments.h"
+#include "tool/check.h"
 #include "tool/csv.h"
 #include "tool/export_sqlite.h"
 
@@ -102,12 +103,19 @@ int run_export(const Words& words, Context& io) {
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);
     if (!bytes) return kCannotRun;
-    DataFileReading reading = read_data_file(std::move(*bytes));
-    if (!reading.problem.empty()) {
-        io.err << name << ": " << reading.problem << "\n";
+    // As check judges the file: its warnings said and the file exported as
+    // LOAD reads it, anything worse refused.
+    std::vector<FileProblem> problems = check_data_file(*bytes);
+    for (const FileProblem& p : problems) io.err << problem_line(name, p);
+    DataFileReading reading;
+    if (!refused(problems)) {
+        reading = read_data_file(std::move(*bytes));
+        if (!reading.problem.empty()) io.err << name << ": " << reading.problem << "\n";
+    }
+    if (refused(problems) || !reading.problem.empty()) {
+        io.err << "tbxtool export: nothing exported from " << name << "\n";
         return kRefused;
     }
-    for (const std::string& note : reading.notes) io.err << name << ": " << note << "\n";
     Table table = table_of(std::move(reading.store), reading.stored_name);
 
     if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);

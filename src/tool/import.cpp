@@ -134,9 +134,11 @@ void add_record(Store& store, const CsvRow& row, Refusals& refusals) {
     store.records[static_cast<std::size_t>(++store.record_count)] = std::move(record);
 }
 
-// The output name: with ".TBX" added when it holds no "." after its folder.
+// The output name: with ".TBX" added when it holds no "." after its folder
+// ("DIR/" names the folder, and stays so).
 std::string output_name(const std::string& typed) {
     std::size_t slash = typed.find_last_of('/') + 1;
+    if (slash == typed.size()) return typed;
     return typed.substr(0, slash) + data_file_name(typed.substr(slash));
 }
 

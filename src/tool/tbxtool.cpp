@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "console/failure.h"
@@ -26,15 +28,27 @@ using Subcommand = int (*)(const Words&, Context&);
 
 }  // namespace
 
-void report_failure(Context& io, const std::string& name, int error_code) {
-    io.err << "tbxtool: " << name << ": " << error_message(error_code) << "\n";
+void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing) {
+    io.err << "tbxtool: " << name << ": ";
+    if (failure.system_error == 0) {
+        // No system call failed: the name itself names no file.
+        io.err << (failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code)) << "\n";
+        return;
+    }
+    io.err << std::strerror(failure.system_error);
+    // A new file is missing only where its folder is.
+    std::size_t slash = name.find_last_of('/');
+    if (writing && failure.system_error == ENOENT && failure.code != error::BadFileNumber && slash != std::string::npos &&
+        slash > 0)
+        io.err << ": the folder " << name.substr(0, slash) << " does not exist";
+    io.err << "\n";
 }
 
 std::optional<std::string> read_input(Context& io, const std::string& name) {
     try {
         return io.files.read_file(name);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure.code);
+        report_failure(io, name, failure);
         return std::nullopt;
     }
 }
@@ -51,7 +65,7 @@ int write_output(Context& io, const std::string& name, std::string_view bytes, b
         else
             io.files.write_new_file(name, bytes);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure.code);
+        report_failure(io, name, failure, true);
         if (failure.code != error::FileAlreadyExists) return kCannotRun;
         io.err << "tbxtool: give --force to replace it\n";
         return kRefused;

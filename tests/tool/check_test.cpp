@@ -96,10 +96,24 @@ TEST(Check, ProblemsComeInLineOrderAfterTheFileName) {
     ToolResult r = folder.run({"check", "GOOD.TBX", "BAD.TBX"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "BAD.TBX:2: the file header says 1 record, the file holds 2 record lines\n"
+              "BAD.TBX:2: warning: the file header says 1 record, the file holds 2 record lines\n"
               "BAD.TBX:4: the record holds 3 separators; a record of 2 fields has one ~ after each value\n"
-              "BAD.TBX:6: the end-of-file mark (code 26) after the last line is missing\n");
+              "BAD.TBX:6: warning: the end-of-file mark (code 26) after the last line is missing\n");
     EXPECT_EQ(r.err, "");
+}
+
+// What LOAD reads as the same data is a warning, and warnings alone are no
+// failure.
+TEST(Check, WarningsAloneLeaveTheExitStatusZero) {
+    ToolFolder folder;
+    folder.dir.put("F.TBX", kHead + "\"SMITH~\"\n\"JONES~37~\"\n");
+    ToolResult r = folder.run({"check", "F.TBX"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "F.TBX:2: warning: the file header says 1 record, the file holds 2 record lines\n"
+              "F.TBX:4: warning: the line ends in a line feed without a carriage return; 2 lines end so\n"
+              "F.TBX:4: warning: the record holds 1 separator; a record of 2 fields has one ~ after each value\n"
+              "F.TBX:6: warning: the end-of-file mark (code 26) after the last line is missing\n");
 }
 
 TEST(Check, ExitStatusIsZeroForSoundFilesAndTwoWhenOneCannotBeRead) {
@@ -111,7 +125,7 @@ TEST(Check, ExitStatusIsZeroForSoundFilesAndTwoWhenOneCannotBeRead) {
     ToolResult r = folder.run({"check", "BAD.TBX", "MISSING.TBX", "GOOD.TBX"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("BAD.TBX:1:"), std::string::npos);
-    EXPECT_EQ(r.err, "tbxtool: MISSING.TBX: File not found\n");
+    EXPECT_EQ(r.err, "tbxtool: MISSING.TBX: No such file or directory\n");
     EXPECT_EQ(folder.run({"check"}).status, 2);
 }
 

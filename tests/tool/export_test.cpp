@@ -121,8 +121,8 @@ TEST(ExportRun, RefusesWhatItCannotUse) {
         std::string err;
     };
     const Case cases[] = {
-        {{"export", "BROKEN.TBX"}, 1, "BROKEN.TBX: ** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH"},
-        {{"export", "MISSING.TBX"}, 2, "tbxtool: MISSING.TBX: File not found"},
+        {{"export", "BROKEN.TBX"}, 1, "BROKEN.TBX:3: the line holds 1 field definition, the file header says 3"},
+        {{"export", "MISSING.TBX"}, 2, "tbxtool: MISSING.TBX: No such file or directory"},
         {{"export"}, 2, "name exactly one data file"},
         {{"export", "FRIENDS.TBX", "--format", "xml"}, 2, "unknown format xml"},
         {{"export", "FRIENDS.TBX", "--format"}, 2, "option --format needs a value"},
@@ -138,13 +138,37 @@ TEST(ExportRun, RefusesWhatItCannotUse) {
     }
 }
 
-TEST(ExportRun, TellsWhatTheReaderMendedAndGoesOn) {
+// Export judges a file as check does: what LOAD still reads is exported
+// after check's warning, what check refuses is refused.
+TEST(ExportRun, WarnsAndExportsWhatCheckWarnsOfAndRefusesWhatCheckRefuses) {
     ToolFolder folder;
-    folder.dir.put("F.TBX", "F.TBX,T\r\n 3  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n\x1a");
-    ToolResult r = folder.run({"export", "F.TBX"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "A\r\nX\r\n");
-    EXPECT_EQ(r.err, "F.TBX: ** THE FILE HEADER SAYS 3 RECORDS, THE FILE HOLDS 1 **\n");
+    const std::string head = "F.TBX,T\r\n 1  2  10 \r\n\"A         ,A~B         ,A~\"\r\n";
+    struct Case {
+        std::string file;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"F.TBX,T\r\n 3  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n\x1a", 0, "A\r\nX\r\n",
+         "F.TBX:2: warning: the file header says 3 records, the file holds 1 record line\n"},
+        {head + "\"X~\"\r\n\x1a", 0, "A,B\r\nX,\r\n",
+         "F.TBX:4: warning: the record holds 1 separator; a record of 2 fields has one ~ after each value\n"},
+        {head + "\"X~Y~Z~\"\r\n\x1a", 1, "",
+         "F.TBX:4: the record holds 3 separators; a record of 2 fields has one ~ after each value\n"
+         "tbxtool export: nothing exported from F.TBX\n"},
+        {head + "\"X~Y\"Z~\"\r\n\x1a", 1, "",
+         "F.TBX:4: the record line holds a double quote, which ends it early when read\n"
+         "tbxtool export: nothing exported from F.TBX\n"},
+    };
+    for (const Case& c : cases) {
+        folder.dir.put("F.TBX", c.file);
+        ToolResult r = folder.run({"export", "F.TBX"});
+        EXPECT_EQ(r.status, c.status) << c.file;
+        EXPECT_EQ(r.out, c.out) << c.file;
+        EXPECT_EQ(r.err, c.err) << c.file;
+        ToolResult check = folder.run({"check", "F.TBX"});
+        EXPECT_EQ(check.status, c.status) << "check and export agree on " << c.file;
+    }
 }
 
 }  // namespace
