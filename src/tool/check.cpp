@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -124,9 +126,9 @@ private:
         field_count_ = numbers[1];
         width_ = numbers[2];
         // The record count bounds nothing that follows, and LOAD counts the
-        // record lines instead of a count too large; the other two shape
-        // every later line.
-        if (record_count_ > kRecordLimit)
+        // record lines instead of a count too large that it can read (one of
+        // 16 bits); the other two shape every later line.
+        if (record_count_ > kRecordLimit && record_count_ <= std::numeric_limits<std::int16_t>::max())
             warn(2, "the record count " + std::to_string(record_count_) + " is not in 0 to " +
                         std::to_string(kRecordLimit));
         else
