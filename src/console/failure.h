@@ -31,8 +31,13 @@ private:
 struct Failure {
     int code;
     SourceLine where;
+    // The operating system's own error number behind it (an errno), 0 when
+    // none: the console shows the code's message, a shell tool this one.
+    int system_error = 0;
 
     explicit Failure(int error_code, SourceLine loc = SourceLine::current()) : code(error_code), where(loc) {}
+    Failure(int error_code, int system_errno, SourceLine loc = SourceLine::current())
+        : code(error_code), where(loc), system_error(system_errno) {}
 };
 
 // A failure of the printer (error codes 24, 25, 27, 68). It ends the

@@ -40,7 +40,7 @@ void TextFileReader::pass_separator() {
     while (peek() == ' ') ++pos_;
     if (peek() == ',')
         ++pos_;
-    else if (peek() == kCr)
+    else if (peek() == kCr || peek() == kLf)
         pass_line_end();
 }
 
@@ -60,7 +60,7 @@ std::string TextFileReader::read_text() {
         pass_separator();
         return value;
     }
-    std::size_t stop = bytes_.find_first_of(",\r", pos_);
+    std::size_t stop = bytes_.find_first_of(",\r\n", pos_);
     if (stop == std::string::npos) stop = bytes_.size();
     std::string value = bytes_.substr(pos_, stop - pos_);
     pos_ = stop;
@@ -74,7 +74,7 @@ std::string TextFileReader::read_text() {
 
 std::int16_t TextFileReader::read_integer() {
     require_item();
-    std::size_t stop = bytes_.find_first_of(" ,\r", pos_);
+    std::size_t stop = bytes_.find_first_of(" ,\r\n", pos_);
     if (stop == std::string::npos) stop = bytes_.size();
     NumberScan scan = scan_number(std::string_view(bytes_).substr(pos_, stop - pos_));
     pos_ = stop;
@@ -92,7 +92,7 @@ std::int16_t TextFileReader::read_integer() {
 std::string TextFileReader::read_line() {
     if (at_end()) throw Failure(error::InputPastEnd);
     // A lone line feed ends a line too, so that a help file edited with the
-    // tools of this system shows line for line.
+    // tools of this system shows line for line (and items end there alike).
     std::size_t stop = bytes_.find_first_of("\r\n", pos_);
     if (stop == std::string::npos) stop = bytes_.size();
     std::string value = bytes_.substr(pos_, stop - pos_);

@@ -42,7 +42,10 @@ private:
 };
 
 // A text file open for reading, positioned at its first byte. Its content
-// ends before the first end-of-file mark. Reads past the end fail with 62.
+// ends before the first end-of-file mark. A line feed alone ends a line as
+// carriage return and line feed do, so that a file that has passed through
+// the tools of this system (which end lines so) reads as the same items.
+// Reads past the end fail with 62.
 class TextFileReader {
 public:
     explicit TextFileReader(std::string bytes);

@@ -29,10 +29,19 @@ int error_for(int err) {
     }
 }
 
-// Throws Bad file number for a name without a name part (".TBX", "", "DIR/").
-void check_name(const std::string& name) {
-    if (!has_name_part(name)) throw Failure(error::BadFileNumber);
-    if (name.find('\0') != std::string::npos) throw Failure(error::PathFileAccessError);
+// A failure of a system call, with the errno it left.
+Failure system_failure(int err, SourceLine loc = SourceLine::current()) {
+    return Failure(err == ENOENT ? error::FileNotFound : error_for(err), err, loc);
+}
+
+// Throws Bad file number for a name without a name part (".TBX", "", "DIR/"),
+// with what the system says of the path: "DIR/" is a folder or no file.
+void check_name(const std::string& name, const std::string& path) {
+    if (name.find('\0') != std::string::npos) throw Failure(error::PathFileAccessError, EINVAL);
+    if (has_name_part(name)) return;
+    struct stat st;
+    int err = ::stat(path.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    throw Failure(error::BadFileNumber, err);
 }
 
 // The extension of a file name: what follows the last '.', empty without one.
@@ -105,18 +114,16 @@ std::string DiskFiles::path_of(const std::string& name) const {
 }
 
 std::string DiskFiles::read_file(const std::string& name) {
-    check_name(name);
     std::string path = path_of(name);
+    check_name(name, path);
     // Non-blocking, so that a FIFO or device under a data file's name is
     // refused instead of hanging the program.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) throw Failure(error::FileNotFound);
-        throw Failure(error_for(errno));
-    }
+    if (fd.get() < 0) throw system_failure(errno);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError);
-    if (static_cast<std::size_t>(st.st_size) > kReadLimit) throw Failure(error::OutOfStringSpace);
+    if (::fstat(fd.get(), &st) != 0) throw system_failure(errno);
+    if (!S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (static_cast<std::size_t>(st.st_size) > kReadLimit) throw Failure(error::OutOfStringSpace, EFBIG);
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
@@ -124,11 +131,11 @@ std::string DiskFiles::read_file(const std::string& name) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw Failure(error::PathFileAccessError);
+            throw Failure(error::PathFileAccessError, errno);
         }
         if (n == 0) break;
         // A file that grows while it is read is held to the limit too.
-        if (content.size() + static_cast<std::size_t>(n) > kReadLimit) throw Failure(error::OutOfStringSpace);
+        if (content.size() + static_cast<std::size_t>(n) > kReadLimit) throw Failure(error::OutOfStringSpace, EFBIG);
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return content;
@@ -139,16 +146,19 @@ void DiskFiles::write_file(const std::string& name, std::string_view bytes) { pu
 void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
 
 void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool replace) {
-    check_name(name);
+    check_name(name, path_of(name));
     std::string target = resolved(path_of(name));
     struct stat old;
     bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (!replace && (replacing || ::lstat(target.c_str(), &old) == 0)) throw Failure(error::FileAlreadyExists);
+    // A folder under the name is no file to replace, whatever the caller allows.
+    if (replacing && S_ISDIR(old.st_mode)) throw Failure(error::PathFileAccessError, EISDIR);
+    if (!replace && (replacing || ::lstat(target.c_str(), &old) == 0))
+        throw Failure(error::FileAlreadyExists, EEXIST);
     if (replacing) {
         if (!S_ISREG(old.st_mode)) throw Failure(error::PathFileAccessError);
         // A file the user made read-only stays untouched, even though the
         // folder would let it be replaced.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw Failure(error_for(errno));
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw Failure(error_for(errno), errno);
     }
 
     auto slash = target.rfind('/');
@@ -165,7 +175,7 @@ void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool r
             std::filesystem::create_directories(folder_, failed);
             continue;
         }
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno));
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno), errno);
     }
     Fd file(fd);
     int err = fault(Step::Write);
@@ -181,8 +191,8 @@ void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool r
     if (err == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err == 0 && !replace && ::link(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0 || !replace) ::unlink(temp.c_str());
-    if (err == EEXIST) throw Failure(error::FileAlreadyExists);
-    if (err != 0) throw Failure(error_for(err));
+    if (err == EEXIST) throw Failure(error::FileAlreadyExists, EEXIST);
+    if (err != 0) throw Failure(error_for(err), err);
     // The rename itself reaches the disk with the folder's entry.
     sync_folder_of(target);
 }
@@ -192,7 +202,7 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
         void operator()(DIR* d) const { ::closedir(d); }
     };
     std::unique_ptr<DIR, CloseDir> dir(::opendir(folder_.c_str()));
-    if (!dir) throw Failure(error_for(errno));
+    if (!dir) throw Failure(error_for(errno), errno);
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
@@ -220,7 +230,7 @@ bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
 
 void DiskFiles::remove_file(const std::string& name) {
     check_name(name);
-    if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) throw Failure(error_for(errno));
+    if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) throw Failure(error_for(errno), errno);
 }
 
 bool DiskFiles::same_file(const std::string& a, const std::string& b) {

@@ -14,11 +14,11 @@ namespace {
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Line 1 is read back as two unquoted items, which end at a comma or a
-// carriage return and lose their outer blanks; a name or title that would
+// line end and lose their outer blanks; a name or title that would
 // not survive that (a loaded title may hold a line end) is written between
 // double quotes, which the reader takes whole.
 std::string line_one_item(std::string_view text, bool keep_blanks) {
-    bool needs_quotes = text.find_first_of(",\r") != std::string_view::npos;
+    bool needs_quotes = text.find_first_of(",\r\n") != std::string_view::npos;
     if (keep_blanks && !text.empty()) needs_quotes = needs_quotes || text.front() == ' ' || text.back() == ' ';
     return needs_quotes ? quoted(text) : std::string(text);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -13,8 +15,10 @@ namespace tallybox::tool {
 const char kCheckHelp[] =
     "Usage: tbxtool check FILE...\n"
     "Tests each data file against the rules of the data-file format and prints\n"
-    "every problem as FILE:LINE: message. Exit status 0 when all files are sound,\n"
-    "1 when any is not, 2 when one cannot be read.\n";
+    "every problem as FILE:LINE: message. What the program still loads as the\n"
+    "same data (lines ending in a line feed alone, a wrong record count, a record\n"
+    "short of fields) is a warning. Exit status 0 when all files are sound or\n"
+    "have warnings only, 1 when any is not, 2 when one cannot be read.\n";
 
 namespace {
 
@@ -32,29 +36,36 @@ public:
     }
 
 private:
-    void add(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+    void add(int line, std::string message) { problems_.push_back({line, std::move(message), false}); }
+    void warn(int line, std::string message) { problems_.push_back({line, std::move(message), true}); }
 
     // The lines before the end-of-file mark, each without its line end;
     // what does not end the way a written line does is reported here.
     void split_lines(std::string_view bytes) {
         std::size_t mark = bytes.find(kEndOfFileMark);
         std::string_view content = bytes.substr(0, mark);
+        int first_lf_alone = 0, lf_alone = 0;
         while (!content.empty()) {
             const int n = static_cast<int>(lines_.size()) + 1;
             std::size_t lf = content.find('\n');
             std::string_view line = content.substr(0, lf);
             if (lf == std::string_view::npos)
-                add(n, "the last line has no line end (carriage return and line feed)");
-            else if (!line.ends_with('\r'))
-                add(n, "the line ends in a line feed without a carriage return");
+                warn(n, "the last line has no line end (carriage return and line feed)");
+            else if (!line.ends_with('\r') && lf_alone++ == 0)
+                first_lf_alone = n;
             if (line.ends_with('\r')) line.remove_suffix(1);
             if (line.find('\r') != std::string_view::npos) add(n, "a carriage return stands inside the line");
             if (line.find('\0') != std::string_view::npos) add(n, "the line holds bytes of code 0, which reading drops");
             lines_.push_back(line);
             content.remove_prefix(lf == std::string_view::npos ? content.size() : lf + 1);
         }
+        // One report for the file, not one per line: a file that has passed
+        // through the tools of this system ends every line so.
+        if (lf_alone > 0)
+            warn(first_lf_alone, "the line ends in a line feed without a carriage return" +
+                                     (lf_alone > 1 ? "; " + std::to_string(lf_alone) + " lines end so" : std::string()));
         if (mark == std::string_view::npos)
-            add(static_cast<int>(lines_.size()) + 1, "the end-of-file mark (code 26) after the last line is missing");
+            warn(static_cast<int>(lines_.size()) + 1, "the end-of-file mark (code 26) after the last line is missing");
     }
 
     // Lines 1 and 2; false when what follows cannot be judged.
@@ -114,9 +125,14 @@ private:
         record_count_ = numbers[0];
         field_count_ = numbers[1];
         width_ = numbers[2];
-        // The record count bounds nothing that follows; the other two shape
-        // every later line.
-        in_range(2, "the record count", record_count_, 0, kRecordLimit);
+        // The record count bounds nothing that follows, and LOAD counts the
+        // record lines instead of a count too large that it can read (one of
+        // 16 bits); the other two shape every later line.
+        if (record_count_ > kRecordLimit && record_count_ <= std::numeric_limits<std::int16_t>::max())
+            warn(2, "the record count " + std::to_string(record_count_) + " is not in 0 to " +
+                        std::to_string(kRecordLimit));
+        else
+            in_range(2, "the record count", record_count_, 0, kRecordLimit);
         bool usable = in_range(2, "the field count", field_count_, 0, kMaxFields);
         return in_range(2, "the field-name width", width_, 1, kMaxFieldNameWidth) && usable;
     }
@@ -184,13 +200,20 @@ private:
                            std::to_string(kMaxRecordLength) + " fit");
             auto separators = std::count(record->begin(), record->end(), kFieldSeparator);
             bool ends_right = record->empty() || record->ends_with(kFieldSeparator);
-            if (separators != field_count_ || !ends_right)
-                add(n, "the record holds " + count_of(separators, "separator") +
-                           (ends_right ? "" : " and does not end with one") + "; a record of " +
-                           count_of(field_count_, "field") + " has one ~ after each value");
+            if (separators != field_count_ || !ends_right) {
+                // Fewer values than fields read as empty last fields; more
+                // would be lost.
+                std::string message = "the record holds " + count_of(separators, "separator") +
+                                      (ends_right ? "" : " and does not end with one") + "; a record of " +
+                                      count_of(field_count_, "field") + " has one ~ after each value";
+                if (separators < field_count_)
+                    warn(n, std::move(message));
+                else
+                    add(n, std::move(message));
+            }
         }
         if (found != record_count_)
-            add(2, "the file header says " + count_of(record_count_, "record") + ", the file holds " +
+            warn(2, "the file header says " + count_of(record_count_, "record") + ", the file holds " +
                        count_of(found, "record line"));
     }
 
@@ -202,6 +225,15 @@ private:
 }  // namespace
 
 std::vector<FileProblem> check_data_file(std::string_view bytes) { return Checker(bytes).problems(); }
+
+bool refused(const std::vector<FileProblem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const FileProblem& p) { return !p.warning; });
+}
+
+std::string problem_line(const std::string& file, const FileProblem& problem) {
+    return file + ":" + std::to_string(problem.line) + ": " + (problem.warning ? "warning: " : "") + problem.message +
+           "\n";
+}
 
 int run_check(const Words& words, Context& io) {
     std::string problem;
@@ -218,10 +250,9 @@ int run_check(const Words& words, Context& io) {
             status = kCannotRun;
             continue;
         }
-        for (const FileProblem& p : check_data_file(*bytes)) {
-            io.out << name << ":" << p.line << ": " << p.message << "\n";
-            if (status == kDone) status = kRefused;
-        }
+        std::vector<FileProblem> problems = check_data_file(*bytes);
+        for (const FileProblem& p : problems) io.out << problem_line(name, p);
+        if (refused(problems) && status == kDone) status = kRefused;
     }
     return status;
 }

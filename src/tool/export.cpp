@@ -1,21 +1,25 @@
 #include "tool/export.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "storage/data_file.h"
 #include "tool/arguments.h"
+#include "tool/check.h"
 #include "tool/csv.h"
+#include "tool/export_sql.h"
 #include "tool/export_sqlite.h"
 
 namespace tallybox::tool {
 
 const char kExportHelp[] =
-    "Usage: tbxtool export FILE [--format csv|tsv|json]\n"
+    "Usage: tbxtool export FILE [--format csv|tsv|json|sql]\n"
     "       tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
     "Writes the records of the data file FILE to standard output as CSV (the\n"
-    "default), TSV or JSON, or into the new SQLite database OUT.db, which replaces\n"
-    "an existing file only with --force. Text is converted to UTF-8.\n";
+    "default), TSV, JSON or SQL (for psql or sqlite3), or into the new SQLite\n"
+    "database OUT.db, which replaces an existing file only with --force. Text is\n"
+    "converted to UTF-8. Problems check would report are said first: a warning\n"
+    "and the file is exported as the program loads it, anything worse and\n"
+    "nothing is exported.\n";
 
 namespace {
 
@@ -53,12 +57,6 @@ std::string json_string(std::string_view text) {
     return s + "\"";
 }
 
-std::string json_number(double value) {
-    char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, end);
-}
-
 }  // namespace
 
 std::string csv_text(const Table& table) { return rows_text(table, ',', "\r\n", csv_field); }
@@ -77,7 +75,7 @@ std::string json_text(const Table& table) {
         for (std::size_t j = 0; j < keys.size(); ++j) {
             const Cell& cell = table.rows[i][j];
             text += (j == 0 ? "" : ", ") + json_string(keys[j]) + ": ";
-            text += cell.number ? json_number(*cell.number) : json_string(cell.text);
+            text += cell.kind == NumberKind::Text ? json_string(cell.text) : cell.text;
         }
         text += "}";
     }
@@ -93,7 +91,7 @@ int run_export(const Words& words, Context& io) {
     }
     const std::string format = args ? args->value("--format").value_or("csv") : "";
     if (args && args->files.size() != 1) problem = "name exactly one data file";
-    else if (args && format != "csv" && format != "tsv" && format != "json" && format != "sqlite")
+    else if (args && format != "csv" && format != "tsv" && format != "json" && format != "sql" && format != "sqlite")
         problem = "unknown format " + format;
     else if (args && (format == "sqlite") != args->value("-o").has_value())
         problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
@@ -102,16 +100,24 @@ int run_export(const Words& words, Context& io) {
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);
     if (!bytes) return kCannotRun;
-    DataFileReading reading = read_data_file(std::move(*bytes));
-    if (!reading.problem.empty()) {
-        io.err << name << ": " << reading.problem << "\n";
+    // As check judges the file: its warnings said and the file exported as
+    // LOAD reads it, anything worse refused.
+    std::vector<FileProblem> problems = check_data_file(*bytes);
+    for (const FileProblem& p : problems) io.err << problem_line(name, p);
+    DataFileReading reading;
+    if (!refused(problems)) {
+        reading = read_data_file(std::move(*bytes));
+        if (!reading.problem.empty()) io.err << name << ": " << reading.problem << "\n";
+    }
+    if (refused(problems) || !reading.problem.empty()) {
+        io.err << "tbxtool export: nothing exported from " << name << "\n";
         return kRefused;
     }
-    for (const std::string& note : reading.notes) io.err << name << ": " << note << "\n";
     Table table = table_of(std::move(reading.store), reading.stored_name);
 
     if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);
-    io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
+    if (format == "sql") io.out << sql_text(table, table_name_for(name));
+    else io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
     return kDone;
 }
 

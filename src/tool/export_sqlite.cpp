@@ -2,23 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "tool/export_sql.h"
+
 #include <memory>
 #include <stdexcept>
 
 namespace tallybox::tool {
 
 namespace {
-
-// A name as a SQL identifier: between double quotes, each one inside
-// doubled, so that any text a data file holds names a table or column.
-std::string identifier(std::string_view name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 struct SqliteError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -51,7 +42,13 @@ public:
         void bind(int n, const std::string& text) {
             check(sqlite3_bind_text(stmt_, n, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         }
-        void bind(int n, double number) { check(sqlite3_bind_double(stmt_, n, number)); }
+        // A cell of a numeric column as the number its text is.
+        void bind(int n, const Cell& cell) {
+            if (cell.kind == NumberKind::Integer)
+                check(sqlite3_bind_int64(stmt_, n, std::stoll(cell.text)));
+            else
+                check(sqlite3_bind_double(stmt_, n, std::stod(cell.text)));
+        }
         void run() {
             if (sqlite3_step(stmt_) != SQLITE_DONE) db_.fail();
             check(sqlite3_reset(stmt_));
@@ -83,10 +80,10 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
     Database db;
     db.execute("BEGIN");
     const std::vector<std::string> names = distinct_names(table.columns);
-    std::string create = "CREATE TABLE " + identifier(table_name) + " (";
-    std::string insert = "INSERT INTO " + identifier(table_name) + " VALUES (";
+    std::string create = "CREATE TABLE " + sql_identifier(table_name) + " (";
+    std::string insert = "INSERT INTO " + sql_identifier(table_name) + " VALUES (";
     for (std::size_t j = 0; j < names.size(); ++j) {
-        create += (j ? ", " : "") + identifier(names[j]) + (table.columns[j].all_numbers ? " REAL" : " TEXT");
+        create += (j ? ", " : "") + sql_identifier(names[j]) + " " + std::string(sql_type(table.columns[j].kind, false));
         insert += j ? ", ?" : "?";
     }
     db.execute(create + ")");
@@ -94,19 +91,17 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
     for (const auto& row : table.rows) {
         for (std::size_t j = 0; j < row.size(); ++j) {
             const int n = static_cast<int>(j) + 1;
-            if (table.columns[j].all_numbers)
-                rows.bind(n, *row[j].number);
-            else
+            if (table.columns[j].kind == NumberKind::Text)
                 rows.bind(n, row[j].text);
+            else
+                rows.bind(n, row[j]);
         }
         rows.run();
     }
 
-    db.execute("CREATE TABLE " + identifier(kMetadataTable) + " (key TEXT PRIMARY KEY, value TEXT)");
-    Database::Statement meta(db, "INSERT INTO " + identifier(kMetadataTable) + " VALUES (?, ?)");
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"title", table.title},
-                                     {"stored_name", table.stored_name},
-                                     {"table", table_name}}) {
+    db.execute("CREATE TABLE " + sql_identifier(kMetadataTable) + " (key TEXT PRIMARY KEY, value TEXT)");
+    Database::Statement meta(db, "INSERT INTO " + sql_identifier(kMetadataTable) + " VALUES (?, ?)");
+    for (const auto& [key, value] : metadata(table, table_name)) {
         meta.bind(1, key);
         meta.bind(2, value);
         meta.run();
@@ -116,11 +111,6 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
 }
 
 }  // namespace
-
-std::string table_name_for(const std::string& file_name) {
-    std::string base = file_name.substr(file_name.find_last_of('/') + 1);
-    return base.substr(0, base.rfind('.'));
-}
 
 int export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
                   Context& io) {

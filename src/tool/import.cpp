@@ -26,7 +26,9 @@ namespace {
 constexpr int kUsualFieldNameWidth = 10;
 
 // Bytes that a line of a data file cannot carry: line ends, the
-// end-of-file mark and code 0, which reading drops.
+// end-of-file mark and code 0, which reading drops. They come from the
+// code page's graphics for those codes, since control characters
+// themselves are refused before.
 constexpr std::string_view kUnwritableBytes{"\r\n\x1a\0", 4};
 
 struct Refusals {
@@ -47,6 +49,15 @@ struct Refusals {
 // The text in code page 437, or nothing after a refusal; what a value or a
 // name may not hold is refused too.
 std::optional<std::string> stored_text(std::string_view utf8, int line, const std::string& what, Refusals& refusals) {
+    // A control character would come back from export as the code page's
+    // graphic of its code (a tab as a circle): the value would change.
+    auto control = std::find_if(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (control != utf8.end()) {
+        refusals.add(line, what + " holds a line end or a control character that a data file cannot hold");
+        return std::nullopt;
+    }
     std::string problem;
     std::optional<std::string> bytes = cp437::from_utf8(utf8, &problem);
     if (!bytes) {
@@ -134,9 +145,11 @@ void add_record(Store& store, const CsvRow& row, Refusals& refusals) {
     store.records[static_cast<std::size_t>(++store.record_count)] = std::move(record);
 }
 
-// The output name: with ".TBX" added when it holds no "." after its folder.
+// The output name: with ".TBX" added when it holds no "." after its folder
+// ("DIR/" names the folder, and stays so).
 std::string output_name(const std::string& typed) {
     std::size_t slash = typed.find_last_of('/') + 1;
+    if (slash == typed.size()) return typed;
     return typed.substr(0, slash) + data_file_name(typed.substr(slash));
 }
 

@@ -1,10 +1,12 @@
 #include "tool/table.h"
 
-#include <algorithm>
+#include <sqlite3.h>
+
 #include <cctype>
+#include <charconv>
+#include <memory>
 #include <set>
 
-#include "console/number_reading.h"
 #include "platform/cp437.h"
 
 namespace tallybox::tool {
@@ -13,26 +15,31 @@ namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// Passes the digits at text[pos]; how many there were.
-std::size_t digits_at(std::string_view text, std::size_t& pos) {
-    std::size_t start = pos;
-    while (pos < text.size() && digit(text[pos])) ++pos;
-    return pos - start;
+// "-?(0|[1-9][0-9]*)(.[0-9]+)?": a JSON number without an exponent, which
+// every database reads as the same decimal.
+bool decimal_syntax(std::string_view t) {
+    std::size_t pos = t.starts_with('-') ? 1 : 0;
+    std::size_t whole = pos;
+    while (pos < t.size() && digit(t[pos])) ++pos;
+    if (pos == whole || (t[whole] == '0' && pos - whole > 1)) return false;
+    if (pos == t.size()) return true;
+    if (t[pos] != '.' || pos + 1 == t.size()) return false;
+    for (++pos; pos < t.size(); ++pos)
+        if (!digit(t[pos])) return false;
+    return true;
 }
 
-bool plain_number_text(std::string_view t) {
-    std::size_t pos = 0;
-    if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) ++pos;
-    std::size_t whole = digits_at(t, pos);
-    std::size_t fraction = 0;
-    if (pos < t.size() && t[pos] == '.') fraction = digits_at(t, ++pos);
-    if (whole + fraction == 0) return false;
-    if (pos < t.size() && (t[pos] == 'E' || t[pos] == 'e')) {
-        ++pos;
-        if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) ++pos;
-        if (digits_at(t, pos) == 0) return false;
-    }
-    return pos == t.size();
+// The shortest text that reads back as the double, as JSON writers give it.
+std::string shortest_text(double value) {
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return ec == std::errc{} ? std::string(digits, end) : std::string();
+}
+
+// A REAL value as SQLite itself turns it into text.
+std::string sqlite_text(double value) {
+    std::unique_ptr<char, decltype(&sqlite3_free)> text(sqlite3_mprintf("%!.15g", value), &sqlite3_free);
+    return text ? std::string(text.get()) : std::string();
 }
 
 std::string upper(std::string_view text) {
@@ -43,14 +50,18 @@ std::string upper(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> plain_number(std::string_view value) {
-    std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    std::string_view t = value.substr(first, value.find_last_not_of(' ') + 1 - first);
-    if (!plain_number_text(t)) return std::nullopt;
-    NumberScan scan = scan_number(t);
-    if (scan.overflow) return std::nullopt;
-    return scan.value;
+NumberKind number_kind(std::string_view value) {
+    if (!decimal_syntax(value)) return NumberKind::Text;
+    double number = 0;
+    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc{} || ptr != value.data() + value.size() || shortest_text(number) != value)
+        return NumberKind::Text;
+    if (value.find('.') != std::string_view::npos)
+        return sqlite_text(number) == value ? NumberKind::Decimal : NumberKind::Text;
+    // A whole number read as one ("-0" is no whole number's text).
+    long long whole = 0;
+    std::from_chars(value.data(), value.data() + value.size(), whole);
+    return std::to_string(whole) == value ? NumberKind::Integer : NumberKind::Text;
 }
 
 Table table_of(Store store, std::string_view stored_name) {
@@ -61,7 +72,7 @@ Table table_of(Store store, std::string_view stored_name) {
     for (int j = 1; j <= store.field_count; ++j) {
         std::string name = store.field_definitions[static_cast<std::size_t>(j)].substr(0, width);
         name.erase(name.find_last_not_of(' ') + 1);
-        table.columns.push_back({cp437::to_utf8(name), store.numeric(j), store.numeric(j)});
+        table.columns.push_back({cp437::to_utf8(name), store.numeric(j) ? NumberKind::Integer : NumberKind::Text});
     }
     for (int i = 1; i <= store.record_count; ++i) {
         split_fields(store, store.records[static_cast<std::size_t>(i)], store.field_count);
@@ -69,8 +80,13 @@ Table table_of(Store store, std::string_view stored_name) {
         for (int j = 1; j <= store.field_count; ++j) {
             const std::string& value = store.field_values[static_cast<std::size_t>(j)];
             Column& column = table.columns[static_cast<std::size_t>(j - 1)];
-            Cell cell{cp437::to_utf8(value), column.numeric_field ? plain_number(value) : std::nullopt};
-            column.all_numbers = column.all_numbers && cell.number.has_value();
+            Cell cell{cp437::to_utf8(value), store.numeric(j) ? number_kind(value) : NumberKind::Text};
+            // Integer, then Decimal once a value has a point, Text once one is
+            // no number.
+            if (cell.kind == NumberKind::Text || column.kind == NumberKind::Text)
+                column.kind = NumberKind::Text;
+            else if (cell.kind == NumberKind::Decimal)
+                column.kind = NumberKind::Decimal;
             row.push_back(std::move(cell));
         }
         table.rows.push_back(std::move(row));

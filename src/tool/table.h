@@ -12,18 +12,23 @@
 
 namespace tallybox::tool {
 
+// How a value goes out: as text, or as a number, only where the number
+// written reads back as the very text the field holds ("42", "-0.25";
+// never "04101", "1.0", " 7" or "1E3").
+enum class NumberKind { Text, Integer, Decimal };
+
 struct Cell {
     std::string text;
-    // The value when the cell belongs to a numeric field and reads as a
-    // number.
-    std::optional<double> number;
+    // Text for every value of an alphanumeric field.
+    NumberKind kind = NumberKind::Text;
 };
 
 struct Column {
     std::string name;
-    bool numeric_field = false;
-    // A numeric field every value of which reads as a number.
-    bool all_numbers = false;
+    // Integer when every value of a numeric field is a whole number that
+    // keeps its text, Decimal when every one is a number that does and
+    // some have a point, Text otherwise.
+    NumberKind kind = NumberKind::Text;
 };
 
 struct Table {
@@ -36,11 +41,11 @@ struct Table {
 // The records of the store, in record order.
 Table table_of(Store store, std::string_view stored_name);
 
-// The value of a number written as a spreadsheet or database would take
-// it: blanks around it, a sign, digits with at most one point, an
-// exponent. Anything else (blanks inside, "&H" forms, type suffixes) is
-// text, even where the program's number reading would make a number of it.
-std::optional<double> plain_number(std::string_view value);
+// What a value is as a number: Integer or Decimal where it is written as
+// a JSON number without exponent and a double (as JSON readers hold it)
+// and SQLite write it back the same; Text for all else, even where the
+// program's number reading would make a number of it.
+NumberKind number_kind(std::string_view value);
 
 // The column names made usable as keys: an empty name becomes FIELDn, and
 // a name met before (letter case aside) gets "_2", "_3", ... appended.

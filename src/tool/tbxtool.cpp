@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "console/failure.h"
@@ -16,10 +18,11 @@ const char kHelp[] =
     "Checks, exports and imports the data files (NAME.TBX) of Tallybox.\n"
     "\n"
     "  tbxtool check FILE...                      test data files, list their problems\n"
-    "  tbxtool export FILE [--format csv|tsv|json]  records to standard output\n"
+    "  tbxtool export FILE [--format csv|tsv|json|sql]  records to standard output\n"
     "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
     "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
     "  tbxtool labels FILE --lines N --sheet SHEET -o OUT.pdf [--range FIRST-LAST] ...\n"
+    "  tbxtool --version                          the version of tbxtool\n"
     "\n"
     "tbxtool COMMAND --help tells more about each command.\n";
 
@@ -27,15 +30,27 @@ using Subcommand = int (*)(const Words&, Context&);
 
 }  // namespace
 
-void report_failure(Context& io, const std::string& name, int error_code) {
-    io.err << "tbxtool: " << name << ": " << error_message(error_code) << "\n";
+void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing) {
+    io.err << "tbxtool: " << name << ": ";
+    if (failure.system_error == 0) {
+        // No system call failed: the name itself names no file.
+        io.err << (failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code)) << "\n";
+        return;
+    }
+    io.err << std::strerror(failure.system_error);
+    // A new file is missing only where its folder is.
+    std::size_t slash = name.find_last_of('/');
+    if (writing && failure.system_error == ENOENT && failure.code != error::BadFileNumber && slash != std::string::npos &&
+        slash > 0)
+        io.err << ": the folder " << name.substr(0, slash) << " does not exist";
+    io.err << "\n";
 }
 
 std::optional<std::string> read_input(Context& io, const std::string& name) {
     try {
         return io.files.read_file(name);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure.code);
+        report_failure(io, name, failure);
         return std::nullopt;
     }
 }
@@ -52,7 +67,7 @@ int write_output(Context& io, const std::string& name, std::string_view bytes, b
         else
             io.files.write_new_file(name, bytes);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure.code);
+        report_failure(io, name, failure, true);
         if (failure.code != error::FileAlreadyExists) return kCannotRun;
         io.err << "tbxtool: give --force to replace it\n";
         return kRefused;
@@ -65,6 +80,10 @@ int run_tool(const Words& words, Context& io) {
         {"check", run_check}, {"export", run_export}, {"import", run_import}, {"labels", run_labels}};
     if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {
         io.out << kHelp;
+        return kDone;
+    }
+    if (words.size() == 1 && words.front() == "--version") {
+        io.out << "tbxtool " TALLYBOX_VERSION "\n";
         return kDone;
     }
     auto it = words.empty() ? kSubcommands.end() : kSubcommands.find(words.front());

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/failure.h"
 #include "platform/disk_files.h"
 
 namespace tallybox::tool {
@@ -38,8 +39,10 @@ inline std::string count_of(long long n, std::string_view noun) {
 // The whole program: words are the command line after the program's name.
 int run_tool(const Words& words, Context& io);
 
-// "FILE: message" on err for a failure of the file system.
-void report_failure(Context& io, const std::string& name, int error_code);
+// "tbxtool: FILE: message" on err for a failure of the file system, in the
+// system's own words ("No such file or directory", "Is a directory"); for
+// a file being written, the folder that does not exist is named.
+void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing = false);
 
 // The whole content of a file; nothing, after a report, when it cannot be
 // read.

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reads{"a last line without a line end", "X\r\nLAST", "ll", {"X", "LAST", "<end>"}},
         Reads{"lines keep quotes, commas and blanks", " \"A\", B \r\n", "l", {" \"A\", B ", "<end>"}},
         Reads{"a line feed alone ends a line", "ONE\nTWO\r\n", "ll", {"ONE", "TWO", "<end>"}},
+        Reads{"a line feed alone ends items", "A  ,B\nC\n\"D\"\n 2  10 \nE", "ttttiit",
+              {"A", "B", "C", "D", "2", "10", "E", "<end>"}},
         Reads{"an empty line", "\r\nX\r\n", "ll", {"", "X", "<end>"}}));
 
 TEST(TextFileReader, AQuotedItemOf300CharactersIsReadWhole) {

@@ -1,27 +1,38 @@
 # Installs the build into a fresh prefix and runs the installed program, as
-# a user of `cmake --install` does; then builds the .deb with CPack and
-# checks that it installs the same files, its program answering alike.
-# Run with -DBUILD_DIR=, -DWORK_DIR=, -DVERSION=, -DCPACK=, -DSTATIC_PROGRAM=
-# (whether tallybox carries its own curses) and, where they exist,
-# -DDPKG_DEB= and -DGROFF=.
+# a user of `cmake --install` does; then builds the .deb with CPack, checks
+# that it installs the same files, its program answering alike, and has
+# lintian judge it as the archive would.
+# Run with -DBUILD_DIR=, -DWORK_DIR=, -DVERSION=, -DCPACK= and, where they exist,
+# -DDPKG_DEB=, -DGROFF= and -DLINTIAN=.
+
+set(man_pages share/man/man1/tallybox.1.gz share/man/man1/tbxtool.1.gz)
 
 function(check_installed root)
-  foreach(file bin/tallybox share/tallybox/TALLYBOX.HLP share/man/man1/tallybox.1)
+  foreach(file bin/tallybox bin/tbxtool share/tallybox/TALLYBOX.HLP ${man_pages}
+          share/doc/tallybox/copyright share/doc/tallybox/changelog.gz)
     if(NOT EXISTS "${root}/${file}")
       message(FATAL_ERROR "${file} is not installed under ${root}")
     endif()
   endforeach()
-  execute_process(COMMAND "${root}/bin/tallybox" --version
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT out STREQUAL "tallybox ${VERSION}\n" OR NOT err STREQUAL "")
-    message(FATAL_ERROR "installed --version: status ${status}, output '${out}', errors '${err}'")
-  endif()
-  if(GROFF)
-    execute_process(COMMAND "${GROFF}" -man -ww -z "${root}/share/man/man1/tallybox.1"
-                    ERROR_VARIABLE warnings RESULT_VARIABLE status)
-    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
-      message(FATAL_ERROR "the man page does not format cleanly: ${warnings}")
+  foreach(program tallybox tbxtool)
+    execute_process(COMMAND "${root}/bin/${program}" --version
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT out STREQUAL "${program} ${VERSION}\n" OR NOT err STREQUAL "")
+      message(FATAL_ERROR "installed ${program} --version: status ${status}, output '${out}', errors '${err}'")
     endif()
+  endforeach()
+  if(GROFF)
+    foreach(page ${man_pages})
+      execute_process(COMMAND gzip -dc "${root}/${page}" COMMAND "${GROFF}" -man -ww -z
+                      ERROR_VARIABLE warnings RESULT_VARIABLE status)
+      if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+        message(FATAL_ERROR "${page} does not format cleanly: ${warnings}")
+      endif()
+    endforeach()
+  endif()
+  execute_process(COMMAND gzip -dc "${root}/share/man/man1/tallybox.1.gz" OUTPUT_VARIABLE text)
+  if(NOT text MATCHES "\n\\.BR ${help_file} \\.\n")
+    message(FATAL_ERROR "tallybox.1 does not name the installed help file ${help_file}")
   endif()
 endfunction()
 
@@ -31,6 +42,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed with status ${status}")
 endif()
+set(help_file "${WORK_DIR}/prefix/share/tallybox/TALLYBOX.HLP")
 check_installed("${WORK_DIR}/prefix")
 
 if(DPKG_DEB)
@@ -43,18 +55,26 @@ if(DPKG_DEB)
   endif()
   execute_process(COMMAND "${DPKG_DEB}" -x ${packages} "${WORK_DIR}/unpacked" RESULT_VARIABLE status)
   execute_process(COMMAND "${DPKG_DEB}" -f ${packages} Package Version Depends OUTPUT_VARIABLE fields)
-  # A static program needs no curses library beside it, only the terminal
-  # descriptions of ncurses-base, which every Debian system has; tbxtool
-  # still needs SQLite's.
-  if(STATIC_PROGRAM)
-    set(depends "Depends: .*libsqlite3")
-  else()
-    set(depends "Depends: .*libncurses")
-  endif()
-  if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\n${depends}"
-     OR (STATIC_PROGRAM AND fields MATCHES "libncurses|libtinfo"))
+  # The packaged programs use the system's curses and SQLite libraries.
+  if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\nDepends: "
+     OR NOT fields MATCHES "libncursesw?6" OR NOT fields MATCHES "libsqlite3")
     message(FATAL_ERROR "the package cannot be unpacked or says the wrong things: ${fields}")
   endif()
+  set(help_file "/usr/share/tallybox/TALLYBOX.HLP")
   check_installed("${WORK_DIR}/unpacked/usr")
+
+  if(LINTIAN)
+    # Every tag at pedantic level and above; information (I:) and the
+    # overrides lintian shows as N: lines are no fault.
+    execute_process(COMMAND "${LINTIAN}" --pedantic --no-tag-display-limit ${packages}
+                    OUTPUT_VARIABLE report ERROR_VARIABLE err RESULT_VARIABLE status)
+    string(REGEX MATCHALL "(^|\n)[EWP]: [^\n]*" faults "${report}")
+    if(NOT status EQUAL 0 OR faults)
+      message(FATAL_ERROR "lintian --pedantic finds fault with the package (status ${status}):\n${report}${err}")
+    endif()
+    message(STATUS "lintian --pedantic: no error, warning or pedantic tag")
+  else()
+    message(STATUS "lintian is not installed: the lintian run is skipped")
+  endif()
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/line_ends.h"
 #include "support/scripted_session.h"
 
 namespace tallybox::testing {
@@ -49,6 +50,27 @@ TEST(Load, ShowsTheListingTheHeaderAndTheFreeSpaceThenTakesCommands) {
     EXPECT_FALSE(st.unsaved);
     EXPECT_EQ(s.session().keyboard().function_key(1), "");
     EXPECT_EQ(s.session().keyboard().function_key(2), "");
+}
+
+// A file whose lines end in a line feed alone, all or some, is the same
+// data; SAVE writes carriage return and line feed again.
+TEST(Load, LinesEndingInALineFeedAloneLoadAsTheSameDataAndSaveWritesCrLf) {
+    for (bool mixed : {false, true}) {
+        ScriptedSession s;
+        s.file("FRIENDS.TBX", lines_ending_in_lf(kFriends, mixed)).key(F2).type("FRIENDS\r");
+        EXPECT_EQ(s.screen_line(8), "FRIENDS.TBX   MY FRIENDS") << s.screen_dump();
+        EXPECT_EQ(s.screen_line(9), "Displaying free MEMORY allocations:") << s.screen_dump();
+        const Store& st = s.store();
+        EXPECT_EQ(st.record_count, 2);
+        EXPECT_EQ(st.field_name_width, 10);
+        EXPECT_EQ(st.records[0], "NAME      ,A~AGE       ,N~");
+        EXPECT_EQ(st.records[1], "SMITH~42~");
+        EXPECT_EQ(st.records[2], "JONES~37~");
+        s.type("SAVE\r").type("COPY\r");
+        std::string expected = kFriends;
+        expected.replace(0, 11, "COPY.TBX");
+        EXPECT_EQ(s.files().files.at("COPY.TBX"), expected) << (mixed ? "mixed" : "line feeds alone");
+    }
 }
 
 TEST(Load, LoadedRecordsAreListed) {

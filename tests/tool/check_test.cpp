@@ -73,6 +73,7 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {kHead + "\"SMITH~4~2~\"\r\n\x1a", 4, "holds 3 separators; a record of 2 fields has one ~ after each value"},
         {kHead + "\"" + std::string(253, 'x') + "~1~\"\r\n\x1a", 4, "the record holds 256 characters, at most 255"},
         {records_file(302), 305, "more than 301 records"},
+        {"F.TBX,T\r\n 32768  1  10 \r\n\"NAME      ,A~\"\r\n\x1a", 2, "the record count 32768 is not in 0 to 301"},
         {kHead + "\"SMITH~42~\"\r\n", 5, "the end-of-file mark (code 26) after the last line is missing"},
         {kHead + "\"SMITH~42~\"\x1a", 4, "the last line has no line end"},
         {kHead + "\"SMITH~42~\"\n\x1a", 4, "a line feed without a carriage return"},
@@ -96,10 +97,31 @@ TEST(Check, ProblemsComeInLineOrderAfterTheFileName) {
     ToolResult r = folder.run({"check", "GOOD.TBX", "BAD.TBX"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "BAD.TBX:2: the file header says 1 record, the file holds 2 record lines\n"
+              "BAD.TBX:2: warning: the file header says 1 record, the file holds 2 record lines\n"
               "BAD.TBX:4: the record holds 3 separators; a record of 2 fields has one ~ after each value\n"
-              "BAD.TBX:6: the end-of-file mark (code 26) after the last line is missing\n");
+              "BAD.TBX:6: warning: the end-of-file mark (code 26) after the last line is missing\n");
     EXPECT_EQ(r.err, "");
+}
+
+// What LOAD reads as the same data is a warning, and warnings alone are no
+// failure.
+TEST(Check, WarningsAloneLeaveTheExitStatusZero) {
+    ToolFolder folder;
+    folder.dir.put("F.TBX", kHead + "\"SMITH~\"\n\"JONES~37~\"\n");
+    ToolResult r = folder.run({"check", "F.TBX"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "F.TBX:2: warning: the file header says 1 record, the file holds 2 record lines\n"
+              "F.TBX:4: warning: the line ends in a line feed without a carriage return; 2 lines end so\n"
+              "F.TBX:4: warning: the record holds 1 separator; a record of 2 fields has one ~ after each value\n"
+              "F.TBX:6: warning: the end-of-file mark (code 26) after the last line is missing\n");
+
+    // A count LOAD reads and mends is a warning; one it cannot read is not.
+    folder.dir.put("F.TBX", "F.TBX,T\r\n 400  1  10 \r\n\"NAME      ,A~\"\r\n\"X~\"\r\n\x1a");
+    EXPECT_EQ(folder.run({"check", "F.TBX"}).status, 0);
+    folder.dir.put("F.TBX", "F.TBX,T\r\n 32768  1  10 \r\n\"NAME      ,A~\"\r\n\"X~\"\r\n\x1a");
+    EXPECT_EQ(folder.run({"check", "F.TBX"}).status, 1);
+    EXPECT_EQ(folder.run({"export", "F.TBX"}).status, 1);
 }
 
 TEST(Check, ExitStatusIsZeroForSoundFilesAndTwoWhenOneCannotBeRead) {
@@ -111,7 +133,7 @@ TEST(Check, ExitStatusIsZeroForSoundFilesAndTwoWhenOneCannotBeRead) {
     ToolResult r = folder.run({"check", "BAD.TBX", "MISSING.TBX", "GOOD.TBX"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("BAD.TBX:1:"), std::string::npos);
-    EXPECT_EQ(r.err, "tbxtool: MISSING.TBX: File not found\n");
+    EXPECT_EQ(r.err, "tbxtool: MISSING.TBX: No such file or directory\n");
     EXPECT_EQ(folder.run({"check"}).status, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "tool/export_sql.h"
 #include "tool_run.h"
 
 namespace tallybox::testing {
@@ -47,13 +48,25 @@ TEST(ExportSqlite, OneTableNamedAfterTheFileWithARowPerRecordAndTheTitle) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string db = folder.dir.file("friends.db");
     EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'FRIENDS'"),
-              Rows{"CREATE TABLE \"FRIENDS\" (\"NAME\" TEXT, \"AGE\" REAL, \"ZIP\" TEXT, \"AGE_2\" TEXT)[TEXT]"});
+              Rows{"CREATE TABLE \"FRIENDS\" (\"NAME\" TEXT, \"AGE\" NUMERIC, \"ZIP\" TEXT, \"AGE_2\" TEXT)[TEXT]"});
     EXPECT_EQ(query(db, "SELECT * FROM FRIENDS ORDER BY rowid"),
-              (Rows{"SM\u00FCTH[TEXT]|42.0[REAL]|02134[TEXT]|X[TEXT]", "JONES[TEXT]|37.5[REAL]|N/A[TEXT]|[TEXT]",
-                    "BROWN[TEXT]|-1.0[REAL]|9[TEXT]|Y[TEXT]"}));
+              (Rows{"SM\u00FCTH[TEXT]|42[INTEGER]|02134[TEXT]|X[TEXT]", "JONES[TEXT]|37.5[REAL]|N/A[TEXT]|[TEXT]",
+                    "BROWN[TEXT]|-1[INTEGER]|9[TEXT]|Y[TEXT]"}));
     EXPECT_EQ(query(db, "SELECT SUM(AGE) FROM FRIENDS"), Rows{"78.5[REAL]"});
     EXPECT_EQ(query(db, "SELECT key, value FROM tallybox_metadata ORDER BY key"),
               (Rows{"stored_name[TEXT]|FRIENDS.TBX[TEXT]", "table[TEXT]|FRIENDS[TEXT]", "title[TEXT]|MY FRIENDS[TEXT]"}));
+}
+
+TEST(ExportSqlite, WholeNumbersAreIntegersAndNoValueChangesItsText) {
+    ToolFolder folder;
+    folder.dir.put("Z.TBX", "Z.TBX,T\r\n 2  3  4 \r\n\"ZIP ,N~NO  ,N~PAY ,N~\"\r\n"
+                            "\"04101~80201~1.5~\"\r\n\"99~-3~2.0~\"\r\n\x1a");
+    ASSERT_EQ(folder.run({"export", "Z.TBX", "--format", "sqlite", "-o", "z.db"}).status, 0);
+    const std::string db = folder.dir.file("z.db");
+    EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'Z'"),
+              Rows{"CREATE TABLE \"Z\" (\"ZIP\" TEXT, \"NO\" INTEGER, \"PAY\" TEXT)[TEXT]"});
+    EXPECT_EQ(query(db, "SELECT * FROM Z ORDER BY rowid"),
+              (Rows{"04101[TEXT]|80201[INTEGER]|1.5[TEXT]", "99[TEXT]|-3[INTEGER]|2.0[TEXT]"}));
 }
 
 TEST(ExportSqlite, NamesFromTheFileAreQuotedAndValuesBound) {
@@ -65,7 +78,7 @@ TEST(ExportSqlite, NamesFromTheFileAreQuotedAndValuesBound) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string db = folder.dir.file("odd.db");
     EXPECT_EQ(query(db, "SELECT \"A]B'C --\", \"SELECT\" FROM \"O'BRIEN \"\"X\"\"; DROP TABLE t\""),
-              Rows{"'); DELETE FROM x; --[TEXT]|1.0[REAL]"});
+              Rows{"'); DELETE FROM x; --[TEXT]|1[INTEGER]"});
     EXPECT_EQ(query(db, "SELECT value FROM tallybox_metadata WHERE key = 'title'"), Rows{"T'); DROP TABLE x; --[TEXT]"});
 }
 
@@ -75,7 +88,7 @@ TEST(ExportSqlite, AnExistingDatabaseIsReplacedOnlyWithForce) {
     folder.dir.put("old.db", "precious");
     ToolResult r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tbxtool: old.db: File already exists\ntbxtool: give --force to replace it\n");
+    EXPECT_EQ(r.err, "tbxtool: old.db: File exists\ntbxtool: give --force to replace it\n");
     EXPECT_EQ(folder.dir.get("old.db"), "precious");
 
     r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db", "--force"});

@@ -76,6 +76,24 @@ TEST(ExportCsv, ReadsBackAsTheSameRowsThroughTheCsvReader) {
     EXPECT_EQ(rows[2].fields, (std::vector<std::string>{"x", " y "}));
 }
 
+TEST(NumberKind, OnlyATextThatReadsBackAsItselfIsANumber) {
+    using tool::NumberKind;
+    const std::pair<std::string, NumberKind> cases[] = {
+        {"42", NumberKind::Integer},       {"-7", NumberKind::Integer},     {"0", NumberKind::Integer},
+        {"80201", NumberKind::Integer},    {"9007199254740992", NumberKind::Integer},
+        {"37.5", NumberKind::Decimal},     {"-0.25", NumberKind::Decimal},  {"0.1", NumberKind::Decimal},
+        {"04101", NumberKind::Text},       {"-0", NumberKind::Text},        {"1.0", NumberKind::Text},
+        {"37.50", NumberKind::Text},       {".5", NumberKind::Text},        {"5.", NumberKind::Text},
+        {"+5", NumberKind::Text},          {" 7", NumberKind::Text},        {"7 ", NumberKind::Text},
+        {"1E3", NumberKind::Text},         {"1e3", NumberKind::Text},       {"&H1F", NumberKind::Text},
+        {"", NumberKind::Text},            {"-", NumberKind::Text},         {"1 000", NumberKind::Text},
+        {"9007199254740993", NumberKind::Text},  // a double holds it as ...992
+        {"0.12345678901234567", NumberKind::Text},  // more digits than SQLite writes back
+        {"nan", NumberKind::Text},         {"inf", NumberKind::Text},
+    };
+    for (const auto& [text, kind] : cases) EXPECT_EQ(tool::number_kind(text), kind) << '"' << text << '"';
+}
+
 TEST(ExportJson, IsReadByAJsonParserWithNumbersWhereNumericFieldsHoldThem) {
     std::string file = data_file({{"NAME", 'A'}, {"AGE", 'N'}, {"CODE", 'A'}, {"NAME", 'A'}, {"", 'N'}},
                                  {"SMITH \\J~42~007~S~ 1.5E3 ~", "J\x81NES~,5~12~J~&H1F~",
@@ -90,13 +108,16 @@ TEST(ExportJson, IsReadByAJsonParserWithNumbersWhereNumericFieldsHoldThem) {
     EXPECT_EQ(rows[0].at("NAME").string(), "SMITH \\J");
     EXPECT_EQ(rows[0].at("AGE").number(), 42);
     EXPECT_EQ(rows[0].at("CODE").string(), "007") << "an alphanumeric field keeps its text";
-    EXPECT_EQ(rows[0].at("FIELD5").number(), 1500);
+    EXPECT_EQ(rows[0].at("FIELD5").string(), " 1.5E3 ") << "a number only where its text reads back the same";
     EXPECT_EQ(rows[1].at("NAME").string(), "J\u00FCNES");
     EXPECT_EQ(rows[1].at("AGE").string(), ",5") << "what ADD takes for a number need not read as one";
     EXPECT_EQ(rows[1].at("FIELD5").string(), "&H1F");
     EXPECT_EQ(rows[2].at("NAME").string(), "\\");
     EXPECT_EQ(rows[2].at("AGE").number(), -0.25);
     EXPECT_EQ(rows[2].at("FIELD5").string(), "1 000");
+
+    std::string zips = tool::json_text(table(data_file({{"ZIP", 'N'}, {"NO", 'N'}}, {"04101~80201~"})));
+    EXPECT_NE(zips.find("\"ZIP\": \"04101\", \"NO\": 80201}"), std::string::npos) << zips;
 
     EXPECT_EQ(JsonReader::parse(tool::json_text(table(data_file({{"A", 'A'}}, {})))).array().size(), 0u);
 }
@@ -121,8 +142,8 @@ TEST(ExportRun, RefusesWhatItCannotUse) {
         std::string err;
     };
     const Case cases[] = {
-        {{"export", "BROKEN.TBX"}, 1, "BROKEN.TBX: ** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH"},
-        {{"export", "MISSING.TBX"}, 2, "tbxtool: MISSING.TBX: File not found"},
+        {{"export", "BROKEN.TBX"}, 1, "BROKEN.TBX:3: the line holds 1 field definition, the file header says 3"},
+        {{"export", "MISSING.TBX"}, 2, "tbxtool: MISSING.TBX: No such file or directory"},
         {{"export"}, 2, "name exactly one data file"},
         {{"export", "FRIENDS.TBX", "--format", "xml"}, 2, "unknown format xml"},
         {{"export", "FRIENDS.TBX", "--format"}, 2, "option --format needs a value"},
@@ -138,13 +159,37 @@ TEST(ExportRun, RefusesWhatItCannotUse) {
     }
 }
 
-TEST(ExportRun, TellsWhatTheReaderMendedAndGoesOn) {
+// Export judges a file as check does: what LOAD still reads is exported
+// after check's warning, what check refuses is refused.
+TEST(ExportRun, WarnsAndExportsWhatCheckWarnsOfAndRefusesWhatCheckRefuses) {
     ToolFolder folder;
-    folder.dir.put("F.TBX", "F.TBX,T\r\n 3  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n\x1a");
-    ToolResult r = folder.run({"export", "F.TBX"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "A\r\nX\r\n");
-    EXPECT_EQ(r.err, "F.TBX: ** THE FILE HEADER SAYS 3 RECORDS, THE FILE HOLDS 1 **\n");
+    const std::string head = "F.TBX,T\r\n 1  2  10 \r\n\"A         ,A~B         ,A~\"\r\n";
+    struct Case {
+        std::string file;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"F.TBX,T\r\n 3  1  10 \r\n\"A         ,A~\"\r\n\"X~\"\r\n\x1a", 0, "A\r\nX\r\n",
+         "F.TBX:2: warning: the file header says 3 records, the file holds 1 record line\n"},
+        {head + "\"X~\"\r\n\x1a", 0, "A,B\r\nX,\r\n",
+         "F.TBX:4: warning: the record holds 1 separator; a record of 2 fields has one ~ after each value\n"},
+        {head + "\"X~Y~Z~\"\r\n\x1a", 1, "",
+         "F.TBX:4: the record holds 3 separators; a record of 2 fields has one ~ after each value\n"
+         "tbxtool export: nothing exported from F.TBX\n"},
+        {head + "\"X~Y\"Z~\"\r\n\x1a", 1, "",
+         "F.TBX:4: the record line holds a double quote, which ends it early when read\n"
+         "tbxtool export: nothing exported from F.TBX\n"},
+    };
+    for (const Case& c : cases) {
+        folder.dir.put("F.TBX", c.file);
+        ToolResult r = folder.run({"export", "F.TBX"});
+        EXPECT_EQ(r.status, c.status) << c.file;
+        EXPECT_EQ(r.out, c.out) << c.file;
+        EXPECT_EQ(r.err, c.err) << c.file;
+        ToolResult check = folder.run({"check", "F.TBX"});
+        EXPECT_EQ(check.status, c.status) << "check and export agree on " << c.file;
+    }
 }
 
 }  // namespace

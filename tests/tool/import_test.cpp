@@ -90,6 +90,10 @@ TEST(Import, RefusesWhatADataFileCannotHoldWithTheLineAndWritesNothing) {
         {"A\n5 \xE2\x82\xAC\n", "", "in.csv:2: the value of field 1: U+20AC \u20AC is not in code page 437"},
         {"A\n\xC3\n", "", "in.csv:2: the value of field 1: invalid UTF-8 at byte 1"},
         {"A\nx\x1Ay\n", "", "in.csv:2: the value of field 1 holds a line end or a control character"},
+        {"A\nx\ty\n", "", "in.csv:2: the value of field 1 holds a line end or a control character"},
+        {"A\x7F\nx\n", "", "in.csv:1: field name 1 holds a line end or a control character"},
+        {"A\n\"x\ny\"\n", "", "in.csv:2: the value of field 1 holds a line end or a control character"},
+        {"A\nx\xE2\x97\x99y\n", "", "in.csv:2: the value of field 1 holds a line end or a control character"},
         {"A,N\nx,12\n\ny,abc\n", "A,N", "in.csv:3: the row holds 1 value, the header row names 2 fields"},
         {"A,N\nx,12\ny,abc\n", "A,N", "in.csv:3: the value of field 2 is not numeric"},
         {"A,N\nx,\n", "A,N", "in.csv:2: the value of field 2 is not numeric"},
@@ -138,7 +142,7 @@ TEST(Import, NeverReplacesAFileWithoutForce) {
     folder.dir.put("OLD.TBX", "precious");
     ToolResult r = folder.run({"import", "in.csv", "-o", "OLD.TBX"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tbxtool: OLD.TBX: File already exists\ntbxtool: give --force to replace it\n");
+    EXPECT_EQ(r.err, "tbxtool: OLD.TBX: File exists\ntbxtool: give --force to replace it\n");
     EXPECT_EQ(folder.dir.get("OLD.TBX"), "precious");
     r = folder.run({"import", "in.csv", "-o", "OLD.TBX", "--force", "--title", "\u00BDPRICE, SALE"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -158,10 +162,10 @@ TEST(Import, WrongWordsAreRefusedBeforeAnythingIsRead) {
         {{"import", "-o", "N.TBX"}, 2, "name exactly one CSV file"},
         {{"import", "in.csv", "-o", "N.TBX", "--types", "A"}, 2, "--types names 1 type for 2 columns"},
         {{"import", "in.csv", "-o", "N.TBX", "--types", "A,n"}, 2, "--types takes A or N for each column, not \"n\""},
-        {{"import", "none.csv", "-o", "N.TBX"}, 2, "tbxtool: none.csv: File not found"},
+        {{"import", "none.csv", "-o", "N.TBX"}, 2, "tbxtool: none.csv: No such file or directory"},
         {{"import", "in.csv", "-o", "N\".TBX"}, 1, "a double quote in the file name cannot be read back"},
         {{"import", "in.csv", "-o", "N.TBX", "--title", "SAY \"HI\""}, 1, "the title holds ~ or a double quote"},
-        {{"import", "in.csv", "-o", "NODIR/N.TBX"}, 2, "tbxtool: NODIR/N.TBX: Path/File Access Error"},
+        {{"import", "in.csv", "-o", "NODIR/N.TBX"}, 2, "tbxtool: NODIR/N.TBX: No such file or directory: the folder NODIR does not exist"},
     };
     for (const Case& c : cases) {
         ToolResult r = folder.run(c.words);

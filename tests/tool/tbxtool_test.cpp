@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tool_run.h"
@@ -40,6 +43,9 @@ TEST(Tbxtool, HelpForTheProgramAndEachCommand) {
     }
     EXPECT_EQ(run_binary("").status, 2);
     EXPECT_EQ(run_binary("frobnicate").status, 2);
+    BinaryRun version = run_binary("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tbxtool " TALLYBOX_VERSION "\n");
 }
 
 TEST(Tbxtool, ReadsAndWritesFilesOfTheCurrentDirectory) {
@@ -52,6 +58,48 @@ TEST(Tbxtool, ReadsAndWritesFilesOfTheCurrentDirectory) {
     EXPECT_EQ(run_binary("check FRIENDS.TBX").status, 2) << "no such file in the test's own folder";
     EXPECT_EQ(run_binary("export FRIENDS.TBX > /dev/full", folder.dir.path().string()).status, 2)
         << "an output that cannot be written is no success";
+}
+
+// A path that names no usable file gets the system's own words, for input
+// and output alike.
+TEST(Tbxtool, BadPathsAreToldInTheSystemsWords) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    folder.dir.put("rows.csv", "NAME\r\nSMITH\r\n");
+    folder.dir.put("LOCKED.TBX", kFriendsFile);
+    std::filesystem::create_directory(folder.dir.path() / "adir");
+    std::filesystem::permissions(folder.dir.path() / "LOCKED.TBX", std::filesystem::perms::none);
+    struct Case {
+        tool::Words words;
+        int status;
+        std::string err;
+    };
+    std::vector<Case> cases = {
+        {{"check", "adir"}, 2, "tbxtool: adir: Is a directory\n"},
+        {{"check", "adir/"}, 2, "tbxtool: adir/: Is a directory\n"},
+        {{"check", "none/"}, 2, "tbxtool: none/: No such file or directory\n"},
+        {{"export", "NONE.TBX"}, 2, "tbxtool: NONE.TBX: No such file or directory\n"},
+        {{"export", "none/F.TBX"}, 2, "tbxtool: none/F.TBX: No such file or directory\n"},
+        {{"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "adir"}, 2, "tbxtool: adir: Is a directory\n"},
+        {{"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "adir", "--force"}, 2,
+         "tbxtool: adir: Is a directory\n"},
+        {{"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "none/F.db"}, 2,
+         "tbxtool: none/F.db: No such file or directory: the folder none does not exist\n"},
+        {{"import", "rows.csv", "-o", "adir/"}, 2, "tbxtool: adir/: Is a directory\n"},
+        {{"import", "adir", "-o", "NEW.TBX"}, 2, "tbxtool: adir: Is a directory\n"},
+        {{"import", "rows.csv", "-o", "FRIENDS.TBX"}, 1,
+         "tbxtool: FRIENDS.TBX: File exists\ntbxtool: give --force to replace it\n"},
+    };
+    // The superuser reads every file whatever its permissions.
+    if (::geteuid() != 0) cases.push_back({{"check", "LOCKED.TBX"}, 2, "tbxtool: LOCKED.TBX: Permission denied\n"});
+    for (const Case& c : cases) {
+        ToolResult r = folder.run(c.words);
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.dir.path() / "adir"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.dir.path() / "adir"));
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "tool/export_sql.h"
+
+namespace tallybox::tool {
+
+namespace {
+
+// A value as a SQL string literal: between single quotes, each one inside
+// doubled. Backslashes are plain characters in standard SQL; the text holds
+// no line end or control character, which the code page shows as graphics.
+std::string literal(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') quoted += '\'';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string row_text(const std::string& table, const std::vector<std::string>& values) {
+    std::string text = "INSERT INTO " + table + " VALUES (";
+    for (std::size_t j = 0; j < values.size(); ++j) text += (j ? ", " : "") + literal(values[j]);
+    return text + ");\n";
+}
+
+}  // namespace
+
+std::string table_name_for(const std::string& file_name) {
+    std::string base = file_name.substr(file_name.find_last_of('/') + 1);
+    return base.substr(0, base.rfind('.'));
+}
+
+std::string sql_identifier(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string_view sql_type(NumberKind kind, bool for_any_server) {
+    switch (kind) {
+        case NumberKind::Integer: return for_any_server ? "BIGINT" : "INTEGER";
+        case NumberKind::Decimal: return "NUMERIC";
+        case NumberKind::Text: break;
+    }
+    return "TEXT";
+}
+
+std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name) {
+    return {{"title", table.title}, {"stored_name", table.stored_name}, {"table", table_name}};
+}
+
+std::string sql_text(const Table& table, const std::string& table_name) {
+    // The record number goes first, so that a field of that name is the
+    // one renamed.
+    std::vector<Column> columns{{std::string(kRecordColumn), NumberKind::Integer}};
+    columns.insert(columns.end(), table.columns.begin(), table.columns.end());
+    const std::vector<std::string> names = distinct_names(columns);
+    const std::string name = sql_identifier(table_name);
+
+    std::string text = "BEGIN;\nCREATE TABLE " + name + " (";
+    for (std::size_t j = 0; j < names.size(); ++j)
+        text += (j ? ", " : "") + sql_identifier(names[j]) + " " + std::string(sql_type(columns[j].kind, true)) +
+                (j == 0 ? " PRIMARY KEY" : "");
+    text += ");\n";
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        std::vector<std::string> values{std::to_string(i + 1)};
+        for (const Cell& cell : table.rows[i]) values.push_back(cell.text);
+        text += row_text(name, values);
+    }
+    const std::string meta = sql_identifier(kMetadataTable);
+    text += "CREATE TABLE " + meta + " (\"key\" TEXT PRIMARY KEY, \"value\" TEXT);\n";
+    for (const auto& [key, value] : metadata(table, table_name)) text += row_text(meta, {key, value});
+    return text + "COMMIT;\n";
+}
+
+}  // namespace tallybox::tool

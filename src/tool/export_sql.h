@@ -1,0 +1,38 @@
+#pragma once
+// The records of a data file as SQL that psql and sqlite3 both load as it
+// stands: in one transaction, a CREATE TABLE named after the data file
+// with a column for the record number and one per field, an INSERT per
+// record with every value a quoted string, and the title and stored file
+// name in the table tallybox_metadata. Also the naming and typing the
+// SQLite database export shares.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tool/table.h"
+
+namespace tallybox::tool {
+
+inline constexpr std::string_view kMetadataTable = "tallybox_metadata";
+// The column of the record number in the SQL text.
+inline constexpr std::string_view kRecordColumn = "tallybox_record";
+
+// The table name for a data file: its name without folder and extension.
+std::string table_name_for(const std::string& file_name);
+
+// A name as a SQL identifier: between double quotes, each one inside
+// doubled, so that any text a data file holds names a table or column.
+std::string sql_identifier(std::string_view name);
+
+// The column type for a kind of column: for the SQL text BIGINT, since a
+// server's INTEGER may hold only 32 bits; in a SQLite database INTEGER.
+std::string_view sql_type(NumberKind kind, bool for_any_server);
+
+// The key and value rows of tallybox_metadata.
+std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name);
+
+std::string sql_text(const Table& table, const std::string& table_name);
+
+}  // namespace tallybox::tool
