@@ -222,15 +222,17 @@ bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
     try {
         put_file(name, bytes, false);
     } catch (const Failure& failure) {
-        if (failure.code == error::FileAlreadyExists) return false;
+        // Whatever stands under the name, a folder too, makes it taken.
+        if (failure.code == error::FileAlreadyExists || failure.system_error == EISDIR) return false;
         throw;
     }
     return true;
 }
 
 void DiskFiles::remove_file(const std::string& name) {
-    check_name(name);
-    if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) throw Failure(error_for(errno), errno);
+    const std::string path = path_of(name);
+    check_name(name, path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw system_failure(errno);
 }
 
 bool DiskFiles::same_file(const std::string& a, const std::string& b) {

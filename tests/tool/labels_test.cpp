@@ -436,7 +436,7 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
         if (!kPdf && mode != "--text") continue;
         ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", mode, "-o", "OUT.pdf"});
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("OUT.pdf: File already exists\ntbxtool: give --force to replace it\n"), std::string::npos)
+        EXPECT_NE(r.err.find("OUT.pdf: File exists\ntbxtool: give --force to replace it\n"), std::string::npos)
             << r.err;
         EXPECT_EQ(folder.dir.get("OUT.pdf"), "mine");
     }
