@@ -46,6 +46,7 @@ private:
     public:
         explicit ScreenSink(ScreenGrid& grid) : grid_(grid) {}
         void put(unsigned char ch) override { grid_.put(ch); }
+        void put_text(std::string_view text) override { grid_.put_text(text); }
         void wrap() override {}  // the grid has moved on by itself
         void line_end() override { grid_.new_line(); }
 
@@ -57,6 +58,7 @@ private:
     public:
         explicit PrinterSink(PrinterPort& port) : port_(port) {}
         void put(unsigned char ch) override { buffer_.push_back(static_cast<char>(ch)); }
+        void put_text(std::string_view text) override { buffer_.append(text); }
         void wrap() override { buffer_ += "\r\n"; }
         void line_end() override { buffer_ += "\r\n"; }
         void end_statement() override;

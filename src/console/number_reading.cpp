@@ -1,6 +1,7 @@
 #include "console/number_reading.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -54,6 +55,18 @@ NumberScan scan_radix(Cursor& c, int radix) {
     return scan;
 }
 
+// The value of a decimal number, rounded to the nearest double. from_chars
+// does what strtod does for such text (a sort compares numbers read afresh
+// thousands of times) without its locale and its arbitrary-precision
+// set-up; only where the value is out of range is strtod asked for what it
+// gives there (infinity, or a tiny value or zero).
+double decimal_value(const std::string& number) {
+    double value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::strtod(number.c_str(), nullptr);
+    return value;
+}
+
 }  // namespace
 
 NumberScan scan_number(std::string_view text) {
@@ -67,7 +80,7 @@ NumberScan scan_number(std::string_view text) {
 
     std::string number;  // the accepted characters, in the form strtod reads
     if (c.peek() == '+' || c.peek() == '-') {
-        number.push_back(c.peek());
+        if (c.peek() == '-') number.push_back('-');
         c.take();
     }
     bool point = false, digits = false;
@@ -102,7 +115,7 @@ NumberScan scan_number(std::string_view text) {
     }
 
     NumberScan scan;
-    scan.value = checked(std::strtod(number.c_str(), nullptr), scan.overflow);
+    scan.value = checked(decimal_value(number), scan.overflow);
     scan.used = c.pos;
     return scan;
 }

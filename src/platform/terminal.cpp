@@ -163,11 +163,13 @@ bool choose_character_set() {
     return false;
 }
 
-// Whether line r is the same in both grids.
-bool same_line(const ScreenGrid& a, const ScreenGrid& b, int r) {
-    for (int c = 0; c < ScreenGrid::kColumns; ++c)
-        if (a.at(r, c) != b.at(r, c)) return false;
-    return true;
+// The columns of line r from the first to the last one in which the grids
+// differ, as [first, end); empty where the line is the same in both.
+std::pair<int, int> changed_columns(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    int first = 0, end = ScreenGrid::kColumns;
+    while (first < end && a.at(r, first) == b.at(r, first)) ++first;
+    while (end > first && a.at(r, end - 1) == b.at(r, end - 1)) --end;
+    return {first, end};
 }
 
 // The curses screen behind the header's opaque pointer.
@@ -379,16 +381,19 @@ void Terminal::show(const ScreenGrid& grid) {
 }
 
 void Terminal::paint() {
-    wchar_t row[ScreenGrid::kColumns + 1];
+    // Cells in plain attributes and the default colours, each one character
+    // of width 1; handed over as cells, curses takes a line without working
+    // out each character's width and place as it does for text.
+    cchar_t row[ScreenGrid::kColumns + 1] = {};
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
         // Handing curses a line costs more than the rest of a frame: only
-        // the lines that changed since the last paint are handed over.
-        if (curses_holds_painted_ && same_line(painted_, last_, r)) continue;
-        for (int c = 0; c < ScreenGrid::kColumns; ++c) row[c] = shown_[last_.at(r, c)];
-        row[ScreenGrid::kColumns] = L'\0';
-        // Writing the bottom right corner reports an error for the cursor
-        // that cannot move on; the character is in place all the same.
-        mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
+        // what changed since the last paint is handed over, and curses
+        // compares only that with the terminal's picture.
+        auto [first, end] = curses_holds_painted_ ? changed_columns(painted_, last_, r)
+                                                  : std::pair{0, int{ScreenGrid::kColumns}};
+        if (first == end) continue;
+        for (int c = first; c < end; ++c) row[c - first].chars[0] = shown_[last_.at(r, c)];
+        mvwadd_wchnstr(stdscr, r, first, row, end - first);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
     painted_ = last_;
