@@ -254,7 +254,20 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     wtimeout(stdscr, 0);  // the key wait itself watches for signals too
-    frames_->before_next_frame([] { curs_set(1); });
+    // A frame is painted whole even while keys wait; curses would otherwise
+    // look for them with a system call at every refresh, and stop short.
+    typeahead(-1);
+    // Until its screen has once been left and resumed, curses takes itself
+    // for a program that only moves the cursor and sends its buffer after
+    // every cursor movement, a write() a line. Left and resumed at once,
+    // with what that sends kept for the first frame, it sends each frame in
+    // one piece; the modes it gives the terminal meanwhile end as the
+    // program's.
+    frames_->before_next_frame([] {
+        endwin();
+        doupdate();
+        curs_set(1);
+    });
     // Asked with the first screen, in the same write; the answers are
     // taken from the input as they come.
     if (std::optional<std::string> question = switching_question()) {
