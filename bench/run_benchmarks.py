@@ -295,6 +295,7 @@ class Run:
         self.status = None
         self.rusage = None
         self.reported = 0
+        self.typed = self.read_before_typing = 0
 
     def _drain(self, timeout):
         r, _, _ = select.select([self.master], [], [], timeout)
@@ -330,9 +331,25 @@ class Run:
             kids = []
         return kids or [self.pid]
 
+    def _bytes_read(self):
+        """What the program has read so far, from the kernel's count."""
+        total = 0
+        for pid in self._target_pids():
+            try:
+                with open("/proc/%d/io" % pid) as f:
+                    total += int(re.search(r"rchar: (\d+)", f.read()).group(1))
+            except (OSError, AttributeError):
+                pass
+        return total
+
     def _waiting(self):
         unread = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0\0\0\0"))[0]
         if unread:
+            return False
+        # Typed bytes may not have reached the terminal's side yet (the
+        # kernel passes them on later, on a loaded machine many ms later):
+        # until the program has read as many, it has not taken them.
+        if self._bytes_read() - self.read_before_typing < self.typed:
             return False
         for pid in self._target_pids():
             try:
@@ -343,6 +360,15 @@ class Run:
             except OSError:
                 return False
             if not call or call[0] == "running" or int(call[0]) not in WAITING_CALLS:
+                return False
+            # Asleep in it, not merely stopped inside it by a busy machine
+            # (a poll that returns at once, the read of a file).
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except (OSError, IndexError):
+                return False
+            if state != "S":
                 return False
         return True
 
@@ -366,6 +392,8 @@ class Run:
         return self.last_byte
 
     def type(self, text):
+        self.read_before_typing = self._bytes_read()
+        self.typed = len(text.encode())
         self.sent = time.perf_counter()
         os.write(self.master, text.encode())
 

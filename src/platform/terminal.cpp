@@ -266,6 +266,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     frames_->before_next_frame([] {
         endwin();
         doupdate();
+        keypad(stdscr, TRUE);  // sent again here, not on its own at the first key wait
         curs_set(1);
     });
     // Asked with the first screen, in the same write; the answers are
