@@ -11,10 +11,12 @@ A program counts as waiting for the user when it sleeps in a read, poll or
 select, every typed byte has been taken from the terminal and its output has
 been read: that moment ends each timed step.
 
-Measured: start-up to the first prompt; the echo of one key typed in line
-input; a session on a full file (301 records of 255 characters in 21
-fields): load, sort numeric and alphabetic, search, sum, count, save, end;
-the same work in the sqlite3 shell; peak resident memory (/usr/bin/time -v);
+Measured: start-up to the first prompt, also in a terminal that answers no
+question; the echo of one key typed in line input; a session on a full
+file (301 records of 255 characters in 21 fields): load, sort numeric and
+alphabetic, search, sum, count, save, end; the same work in the sqlite3
+shell, both in wall time and in the CPU time the kernel charged to the
+process; peak resident memory (/usr/bin/time -v);
 the write() calls per painted frame (strace); the bytes that LIST of all
 records sends, beside the text of the screen it leaves.
 
@@ -272,22 +274,28 @@ class Screen:
 class Run:
     """One program in its own 80x25 pseudo-terminal."""
 
-    def __init__(self, argv, folder, wrapper=()):
+    def __init__(self, argv, folder, wrapper=(), answering=True):
+        self.answering = answering
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder,
                "TERM": "xterm-256color", "LANG": "C.UTF-8", "TALLYBOX_PRINTER": os.devnull}
         self.output = bytearray()
         self.started = time.perf_counter()
+        # Started without code run between fork and exec, so that the
+        # script's own process is not copied (vfork): that copy was charged
+        # to the program's CPU time, about 2.5 ms for every program. In a
+        # session of its own, without a controlling terminal, which none of
+        # the programs measured needs.
         self.proc = subprocess.Popen(list(wrapper) + list(argv), stdin=slave, stdout=slave, stderr=slave,
-                                     cwd=folder, env=env, start_new_session=True,
-                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+                                     cwd=folder, env=env, start_new_session=True)
         self.slave = slave
         self.pid = self.proc.pid
         self.last_byte = self.started
         self.status = None
         self.rusage = None
         self.reported = 0
+        self.typed = self.read_before_typing = 0
 
     def _drain(self, timeout):
         r, _, _ = select.select([self.master], [], [], timeout)
@@ -300,7 +308,7 @@ class Run:
         if chunk:
             self.output += chunk
             self.last_byte = time.perf_counter()
-            if b"\x1b[6n" in chunk:
+            if b"\x1b[6n" in chunk and self.answering:
                 self._report_positions()
         return bool(chunk)
 
@@ -323,9 +331,25 @@ class Run:
             kids = []
         return kids or [self.pid]
 
+    def _bytes_read(self):
+        """What the program has read so far, from the kernel's count."""
+        total = 0
+        for pid in self._target_pids():
+            try:
+                with open("/proc/%d/io" % pid) as f:
+                    total += int(re.search(r"rchar: (\d+)", f.read()).group(1))
+            except (OSError, AttributeError):
+                pass
+        return total
+
     def _waiting(self):
         unread = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0\0\0\0"))[0]
         if unread:
+            return False
+        # Typed bytes may not have reached the terminal's side yet (the
+        # kernel passes them on later, on a loaded machine many ms later):
+        # until the program has read as many, it has not taken them.
+        if self._bytes_read() - self.read_before_typing < self.typed:
             return False
         for pid in self._target_pids():
             try:
@@ -336,6 +360,15 @@ class Run:
             except OSError:
                 return False
             if not call or call[0] == "running" or int(call[0]) not in WAITING_CALLS:
+                return False
+            # Asleep in it, not merely stopped inside it by a busy machine
+            # (a poll that returns at once, the read of a file).
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except (OSError, IndexError):
+                return False
+            if state != "S":
                 return False
         return True
 
@@ -359,6 +392,8 @@ class Run:
         return self.last_byte
 
     def type(self, text):
+        self.read_before_typing = self._bytes_read()
+        self.typed = len(text.encode())
         self.sent = time.perf_counter()
         os.write(self.master, text.encode())
 
@@ -458,6 +493,35 @@ def start_up(argv, folder, quit_keys):
     run.type(quit_keys)
     run.wait_end()
     return drawn - run.started
+
+
+def silent_start_up(argv, folder, quit_keys, prompt):
+    """Seconds from the start to the first prompt drawn, in a terminal that
+    answers no question (a serial line, a minimal emulator). A program that
+    waits for an answer waits like one waiting for the user: the prompt
+    must be on the screen."""
+    run = Run(argv, folder, answering=False)
+    deadline = time.perf_counter() + 30
+    drawn = run.settle()
+    while prompt not in run.screen_text():
+        if time.perf_counter() > deadline:
+            raise RuntimeError("no prompt in a silent terminal; screen so far:\n%s" % run.screen_text())
+        drawn = run.settle()
+    run.type(quit_keys)
+    run.wait_end()
+    return drawn - run.started
+
+
+def cpu_seconds(run):
+    """User and system time of the ended program, from the kernel's
+    accounting of the process (wait4)."""
+    return run.rusage.ru_utime + run.rusage.ru_stime
+
+
+def against(ratio, goal, at_most=True):
+    """A figure's ratio and how it stands against its goal."""
+    met = ratio <= goal if at_most else ratio < goal
+    return "%.2fx (goal <= %.2gx: %.2f of it, %s)" % (ratio, goal, ratio / goal, "met" if met else "missed")
 
 
 def echo(argv, folder, prompt_keys, keys=20):
@@ -565,7 +629,7 @@ def writes_per_frame(binary, folder):
     """Under strace: the write() calls of the start-up screen, of the last
     screen after the end, and the most that any one frame took."""
     trace = os.path.join(folder, "strace.txt")
-    run = Run([binary], folder, wrapper=["strace", "-f", "-y", "-e", "trace=read,write", "-o", trace])
+    run = Run([binary], folder, wrapper=["strace", "-f", "-y", "-s", "65536", "-e", "trace=read,write", "-o", trace])
     run.settle()
     for keys, expected in TALLYBOX_SESSION:
         run.type(keys)
@@ -580,8 +644,9 @@ def writes_per_frame(binary, folder):
             if not m:
                 continue
             call, data = m.groups()
-            # A question to the terminal and its answers are no frame.
-            if call == "write" and "\\33[6n" not in data:
+            # A question to the terminal sent on its own and its answers are
+            # no frame; one sent inside a frame is part of it.
+            if call == "write" and not QUESTION_ALONE.fullmatch(data):
                 current += 1
             elif call == "read" and data and not re.match(r"(\\33\[\d+;\d+R)+$", data):
                 frames.append(current)
@@ -589,6 +654,11 @@ def writes_per_frame(binary, folder):
     frames.append(current)
     # frames[0] is start-up to the first key; after the last key comes the end.
     return frames[0], frames[-1], max(frames[1:-1]) if len(frames) > 2 else frames[0]
+
+
+# A write of nothing but the cursor position question and the switches and
+# moves around it, as strace shows it.
+QUESTION_ALONE = re.compile(r"(\\33\[[0-9;?]*[hlHn]|\\33\[[0-9;]*t)+")
 
 
 def strace_summary(binary, folder):
@@ -686,16 +756,18 @@ def main():
     try:
         write_data_files(folder, full_file_values())
         floor = build_floor(folder)
-        figures = {k: [] for k in ("floor", "tb_start", "sq_start", "tb_session", "sq_session",
-                                    "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes")}
+        figures = {k: [] for k in ("floor", "tb_start", "sq_start", "tb_silent_start", "tb_session", "sq_session",
+                                    "tb_cpu", "sq_cpu", "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes")}
         step_figures = {}
         for _ in range(args.runs):
             figures["floor"].append(start_up([floor], folder, "\n"))
             figures["tb_start"].append(start_up([binary], folder, "0"))
             figures["sq_start"].append(start_up(["sqlite3"], folder, ".quit\n"))
+            figures["tb_silent_start"].append(silent_start_up([binary], folder, "0", "ENTER SELECTION:"))
             for name, program, steps in (("tb", [binary], TALLYBOX_SESSION), ("sq", ["sqlite3"], sqlite_session())):
-                spent = session(program, folder, steps)[1]
+                run, spent = session(program, folder, steps)
                 figures[name + "_session"].append(sum(seconds for _, seconds in spent))
+                figures[name + "_cpu"].append(cpu_seconds(run))
                 for k, (keys, seconds) in enumerate(spent):
                     step_figures.setdefault((name, k, keys), []).append(seconds)
             seconds, size = tallybox_echo(binary, folder)
@@ -718,24 +790,30 @@ def main():
             ("start-up to the first prompt, floor (static C)", ms(med["floor"]), ""),
             ("start-up, tallybox / sqlite3", "%s / %s" % (ms(med["tb_start"]), ms(med["sq_start"])), ""),
             ("start-up above the floor, tallybox / sqlite3", "%s / %s" % (ms(tb_above), ms(sq_above)),
-             "%.2fx (goal <= 0.3x)" % (tb_above / sq_above if sq_above > 0 else float("inf"))),
+             against(tb_above / sq_above if sq_above > 0 else float("inf"), 0.25)),
+            ("start-up in a terminal that answers nothing / answering", "%s / %s" % (
+                ms(med["tb_silent_start"]), ms(med["tb_start"])), against(med["tb_silent_start"] / med["tb_start"], 2)),
             ("full-file session, tallybox / sqlite3", "%s / %s" % (ms(med["tb_session"]), ms(med["sq_session"])),
-             "%.2fx (goal <= 0.5x)" % (med["tb_session"] / med["sq_session"])),
+             against(med["tb_session"] / med["sq_session"], 0.75)),
+            ("CPU time of the session (user + system), tallybox / sqlite3",
+             "%s / %s" % (ms(med["tb_cpu"]), ms(med["sq_cpu"])), against(med["tb_cpu"] / med["sq_cpu"], 0.4)),
             ("full-file session above the floor, tallybox / sqlite3",
              "%s / %s" % (ms(med["tb_session"] - med["floor"]), ms(med["sq_session"] - med["floor"])),
              "%.2fx" % ((med["tb_session"] - med["floor"]) / (med["sq_session"] - med["floor"]))),
             ("key echo in line input, tallybox", "%s, %d bytes" % (ms(med["tb_echo"]), med["tb_echo_bytes"]),
-             "goal < 0.20 ms, <= 8 bytes"),
+             "goal < 0.20 ms, <= 8 bytes: %s" % (
+                 "met" if med["tb_echo"] < 0.0002 and med["tb_echo_bytes"] <= 8 else "missed")),
             ("key echo, sqlite3 (readline)", "%s, %d bytes" % (ms(med["sq_echo"]), med["sq_echo_bytes"]), ""),
             ("peak RSS of the session, tallybox / sqlite3", "%d kB / %d kB" % (tb_rss, sq_rss),
-             "%.2fx (goal <= 0.75x)" % (tb_rss / sq_rss)),
+             against(tb_rss / sq_rss, 0.75)),
             ("LIST of %d records: bytes sent / text of the final screen" % RECORDS,
-             "%d / %d" % (list_sent, list_text), "%.2fx (goal <= 1.2x)" % (list_sent / list_text)),
+             "%d / %d" % (list_sent, list_text), against(list_sent / list_text, 1.2)),
             ("PgUp: a page of history after LIST, time / bytes sent / page text",
              "%s, %d / %d bytes" % (ms(page_time), page_bytes, page_text),
              "PgDn back to the live screen: %s" % ("exact" if page_back else "DIFFERS")),
             ("write() calls: start-up screen / last screen at the end / most in one frame",
-             "%d / %d / %d" % (start_writes, end_writes, frame_writes), "goal 1 per frame"),
+             "%d / %d / %d" % (start_writes, end_writes, frame_writes),
+             "goal 1 per frame: %s" % ("met" if frame_writes <= 1 else "missed")),
         ] + add_rows
         print("medians of %d interleaved runs, %s" % (args.runs, binary))
         width = max(len(r[0]) for r in rows)

@@ -1,5 +1,6 @@
 #include "console/channel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/number_text.h"
@@ -28,7 +29,24 @@ void Channel::new_line() {
 }
 
 void Channel::write_raw(std::string_view s) {
-    for (unsigned char ch : s) put(ch);
+    while (!s.empty()) {
+        std::size_t run = 0;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 32) ++run;
+        if (run == 0) {
+            put(static_cast<unsigned char>(s.front()));
+            s.remove_prefix(1);
+            continue;
+        }
+        // A run goes to the sink whole, up to where the line is full.
+        if (limited()) run = std::min(run, static_cast<std::size_t>(std::max(1, width_ - column_)));
+        sink_.put_text(s.substr(0, run));
+        column_ += static_cast<int>(run);
+        if (limited() && column_ >= width_) {
+            sink_.wrap();
+            column_ = 0;
+        }
+        s.remove_prefix(run);
+    }
 }
 
 void Channel::item(std::string_view s, Sep sep) {

@@ -14,6 +14,11 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual void put(unsigned char ch) = 0;
+    // Characters from 32 up, none of them a line's last: one call for a
+    // whole run rather than one a character.
+    virtual void put_text(std::string_view text) {
+        for (unsigned char ch : text) put(ch);
+    }
     // The channel's width has been filled: start the next line.
     virtual void wrap() = 0;
     // A line end of the output model.

@@ -50,6 +50,7 @@ private:
     public:
         explicit ScreenSink(ScreenGrid& grid) : grid_(grid) {}
         void put(unsigned char ch) override { grid_.put(ch); }
+        void put_text(std::string_view text) override { grid_.put_text(text); }
         void wrap() override {}  // the grid has moved on by itself
         void line_end() override { grid_.new_line(); }
 

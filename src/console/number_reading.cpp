@@ -1,8 +1,11 @@
 #include "console/number_reading.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "console/failure.h"
@@ -54,6 +57,45 @@ NumberScan scan_radix(Cursor& c, int radix) {
     return scan;
 }
 
+// The value of a decimal number, rounded to the nearest double. from_chars
+// does what strtod does for such text (a sort compares numbers read afresh
+// thousands of times) without its locale and its arbitrary-precision
+// set-up; only where the value is out of range is strtod asked for what it
+// gives there (infinity, or a tiny value or zero).
+double decimal_value(const std::string& number) {
+    double value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::strtod(number.c_str(), nullptr);
+    return value;
+}
+
+// Digits and a point read into a whole number and a count of the digits
+// after the point. While the whole number and the power of ten are both
+// exact in a double (15 digits are below 2^53; powers up to 10^22), their
+// quotient is the correctly rounded value, the same that strtod gives, in
+// one division.
+struct ExactDecimal {
+    static constexpr int kExactDigits = 15;
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+    std::uint64_t whole = 0;
+    int digits = 0;  // from the first that is not 0
+    int after_point = 0;
+    bool exact = true;
+
+    void add_digit(int digit, bool after) {
+        whole = whole * 10 + static_cast<std::uint64_t>(digit);
+        digits += whole != 0;
+        after_point += after;
+    }
+    bool holds() const {
+        return exact && digits <= kExactDigits && after_point < static_cast<int>(std::size(kPowersOfTen));
+    }
+    double value() const { return static_cast<double>(whole) / kPowersOfTen[after_point]; }
+};
+
 }  // namespace
 
 NumberScan scan_number(std::string_view text) {
@@ -67,14 +109,16 @@ NumberScan scan_number(std::string_view text) {
 
     std::string number;  // the accepted characters, in the form strtod reads
     if (c.peek() == '+' || c.peek() == '-') {
-        number.push_back(c.peek());
+        if (c.peek() == '-') number.push_back('-');
         c.take();
     }
     bool point = false, digits = false;
+    ExactDecimal exact;
     for (char ch = c.peek(); std::isdigit(static_cast<unsigned char>(ch)) || (ch == '.' && !point);
          ch = c.peek()) {
         if (ch == '.') point = true;
         else digits = true;
+        if (ch != '.') exact.add_digit(ch - '0', point);
         number.push_back(ch);
         c.take();
     }
@@ -97,7 +141,10 @@ NumberScan scan_number(std::string_view text) {
             exponent.push_back(c.peek());
             c.take();
         }
-        if (exp_digits) number += "e" + exponent;
+        if (exp_digits) {
+            number += "e" + exponent;
+            exact.exact = false;
+        }
     }
     ch = c.peek();
     if (ch == '%' || ch == '#' || ch == '!') {
@@ -106,7 +153,9 @@ NumberScan scan_number(std::string_view text) {
     }
 
     NumberScan scan;
-    scan.value = checked(std::strtod(number.c_str(), nullptr), scan.overflow);
+    bool negative = number.starts_with('-');
+    double value = !exact.holds() ? decimal_value(number) : negative ? -exact.value() : exact.value();
+    scan.value = checked(value, scan.overflow);
     scan.used = c.pos;
     return scan;
 }

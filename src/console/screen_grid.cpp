@@ -31,6 +31,16 @@ void ScreenGrid::put(unsigned char ch) {
     if (++col_ == kColumns) new_line();
 }
 
+void ScreenGrid::put_text(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t room = std::min(text.size(), static_cast<std::size_t>(kColumns - col_));
+        std::copy_n(text.begin(), room, cells_[row_].begin() + col_);
+        col_ += static_cast<int>(room);
+        text.remove_prefix(room);
+        if (col_ == kColumns) new_line();
+    }
+}
+
 void ScreenGrid::new_line() {
     col_ = 0;
     if (row_ == kScrollRows - 1)

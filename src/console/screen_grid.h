@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/screen_history.h"
 
@@ -27,6 +28,8 @@ public:
     // Writes one byte at the cursor and advances it; after column 80 the
     // cursor moves to the start of the next line.
     void put(unsigned char ch);
+    // Writes the bytes as put does, one after the other.
+    void put_text(std::string_view text);
     // Moves the cursor to column 1 of the next line, scrolling lines 1-24
     // up when it stands on line 24.
     void new_line();

@@ -32,6 +32,7 @@ private:
     class ByteSink : public Sink {
     public:
         void put(unsigned char ch) override { bytes.push_back(static_cast<char>(ch)); }
+        void put_text(std::string_view text) override { bytes.append(text); }
         void wrap() override {}  // an unlimited channel never wraps
         void line_end() override { bytes += "\r\n"; }
         std::string bytes;

@@ -39,6 +39,9 @@ const KeySequence kSequences[] = {
     {"\033[7~", K(KeyCode::Home)}, {"\033[8~", K(KeyCode::End)},
     {"\033[7^", K(KeyCode::CtrlHome)}, {"\033[8^", K(KeyCode::CtrlEnd)},
     {"\033Od", K(KeyCode::CtrlLeft)}, {"\033Oc", K(KeyCode::CtrlRight)},
+    // st with its keypad left in numeric mode (a description that does not
+    // say how to switch it, such as vt220)
+    {"\033[P", K(KeyCode::Delete)}, {"\033[4h", K(KeyCode::Insert)}, {"\033[J", K(KeyCode::CtrlEnd)},
 };
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstring>
+#include <cstdlib>
 #include <cwchar>
 #include <iterator>
 #include <vector>
@@ -24,6 +24,8 @@
 #include "platform/key_sequences.h"
 #include "platform/screen_switching.h"
 #include "platform/signals.h"
+#include "platform/terminal_replies.h"
+#include "platform/write_all.h"
 
 // Last: its capability macros have ordinary names.
 #include <term.h>
@@ -114,29 +116,6 @@ void append_unpadded(std::string& out, const char* s) {
 // code it is asked about.
 constexpr int kFirstUnusedKeyCode = KEY_MAX + 1 + 1024;
 
-// Puts what was typed before curses took over back in front of its input,
-// in order. Curses does not decode what is put back, so a key's sequence
-// goes back as the key code it is bound to.
-void put_back(std::string_view typed) {
-    std::vector<int> codes;
-    while (!typed.empty()) {
-        std::size_t length = 1;
-        int code = static_cast<unsigned char>(typed.front());
-        for (std::size_t n = 2; typed.front() == '\033' && n <= typed.size(); ++n) {
-            int bound = key_defined(std::string(typed.substr(0, n)).c_str());
-            if (bound > 0) {
-                length = n;
-                code = bound;
-                break;
-            }
-        }
-        codes.push_back(code);
-        typed.remove_prefix(length);
-    }
-    // Curses hands back the last one put back first.
-    for (auto c = codes.rbegin(); c != codes.rend(); ++c) ungetch(*c);
-}
-
 // Sets LC_CTYPE from the environment and tells whether the terminal can be
 // spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
 // the "C" locale the system relies on.
@@ -152,11 +131,13 @@ bool choose_character_set() {
     return false;
 }
 
-// Whether line r is the same in both grids.
-bool same_line(const ScreenGrid& a, const ScreenGrid& b, int r) {
-    for (int c = 0; c < ScreenGrid::kColumns; ++c)
-        if (a.at(r, c) != b.at(r, c)) return false;
-    return true;
+// The columns of line r from the first to the last one in which the grids
+// differ, as [first, end); empty where the line is the same in both.
+std::pair<int, int> changed_columns(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    int first = 0, end = ScreenGrid::kColumns;
+    while (first < end && a.at(r, first) == b.at(r, first)) ++first;
+    while (end > first && a.at(r, end - 1) == b.at(r, end - 1)) --end;
+    return {first, end};
 }
 
 // The curses screen behind the header's opaque pointer.
@@ -167,10 +148,6 @@ bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kC
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
-// How long the terminal may take to say where its cursor is; one that has
-// not answered by then (a slow line) is taken at its description's word.
-constexpr std::chrono::milliseconds kAnswerPatience{500};
-
 // The character that the terminal's own modes make its suspend key
 // (Ctrl+Z unless the user chose another), or -1 when it has none. In the
 // program's raw modes it arrives as a character.
@@ -180,17 +157,15 @@ int suspend_character(int in_fd) {
     return modes.c_cc[VSUSP];
 }
 
-// Whether the terminal of the current description shows the program on a
-// screen of its own, and what the user typed meanwhile.
-SwitchingProbe screen_switching(int in_fd, int out_fd) {
+// The question whether the terminal of the current description shows the
+// program on a screen of its own; none where it describes no way back.
+std::optional<std::string> switching_question() {
     const char* leave = capability("rmcup");
-    if (leave == nullptr) return {ScreenSwitching::Stays, {}};
+    if (leave == nullptr) return std::nullopt;
     std::string enter_bytes, leave_bytes;
     append_unpadded(enter_bytes, capability("smcup"));
     append_unpadded(leave_bytes, leave);
-    SwitchingProbe probe = probe_screen_switching(in_fd, out_fd, enter_bytes, leave_bytes, kAnswerPatience);
-    if (probe.switching == ScreenSwitching::Unknown) probe.switching = ScreenSwitching::Switches;
-    return probe;
+    return screen_switching_question(enter_bytes, leave_bytes);
 }
 
 }  // namespace
@@ -204,8 +179,12 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     int lookup = 0;
     if (setupterm(term, out_fd, &lookup) != OK)
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
-    SwitchingProbe switching = screen_switching(in_fd, out_fd);
+    // The grid is painted by placing the cursor and cleared as a whole; a
+    // description without either would draw it all on one line.
+    bool can_paint = capability("cup") != nullptr && capability("clear") != nullptr;
     del_curterm(cur_term);
+    if (!can_paint)
+        throw TerminalError(std::string("terminal type \"") + term + "\" cannot place the cursor or clear the screen");
 
     utf8_ = choose_character_set();
     suspend_key_ = suspend_character(in_fd);
@@ -253,8 +232,30 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     wtimeout(stdscr, 0);  // the key wait itself watches for signals too
-    frames_->before_next_frame([] { curs_set(1); });
-    alternate_screen_ = switching.switching == ScreenSwitching::Switches;
+    // A frame is painted whole even while keys wait; curses would otherwise
+    // look for them with a system call at every refresh, and stop short.
+    typeahead(-1);
+    // Until its screen has once been left and resumed, curses takes itself
+    // for a program that only moves the cursor and sends its buffer after
+    // every cursor movement, a write() a line. Left and resumed at once,
+    // with what that sends kept for the first frame, it sends each frame in
+    // one piece; the modes it gives the terminal meanwhile end as the
+    // program's.
+    frames_->before_next_frame([] {
+        endwin();
+        doupdate();
+        keypad(stdscr, TRUE);  // sent again here, not on its own at the first key wait
+        curs_set(1);
+    });
+    // Asked with the first screen, in the same write; the answers are
+    // taken from the input as they come.
+    if (std::optional<std::string> question = switching_question()) {
+        asked_ = true;
+        frames_->before_next_frame([&] {
+            std::fflush(out_);
+            write_all(::fileno(out_), *question);
+        });
+    }
 
     for (int b = 0; b < 256; ++b) {
         wchar_t shown = L'?';
@@ -282,8 +283,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
         if (const char* sequence = capability(k.capability)) understand(sequence, Key::special(k.code));
     for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
 
-    put_back(switching.typed);
-
     too_small_ = too_small_now();
     if (!signals::watch()) {
         close();
@@ -300,6 +299,9 @@ std::optional<std::string> Terminal::size_problem() const {
 
 void Terminal::close(const ScreenGrid* last_screen) {
     if (screen_ == nullptr) return;
+    take_waiting_replies();
+    // A terminal that has not answered is taken at its description's word.
+    bool alternate_screen = asked_ && answers_.verdict() != ScreenSwitching::Stays;
     endwin();
     signals::unwatch();
     delscreen(as_screen(screen_));
@@ -312,7 +314,7 @@ void Terminal::close(const ScreenGrid* last_screen) {
     // Written down to the line the cursor left off on, so that the shell's
     // prompt stands where the program's next output would have (after a
     // fatal error's empty line, say).
-    if (last_screen != nullptr && alternate_screen_) {
+    if (last_screen != nullptr && alternate_screen) {
         int cursor_line = last_screen->cursor_row() + 1;
         int last = shown_text(*last_screen, cursor_line).empty() ? cursor_line - 1 : cursor_line;
         for (int n = cursor_line + 1; n <= ScreenGrid::kRows; ++n)
@@ -352,16 +354,19 @@ void Terminal::show(const ScreenGrid& grid) {
 }
 
 void Terminal::paint() {
-    wchar_t row[ScreenGrid::kColumns + 1];
+    // Cells in plain attributes and the default colours, each one character
+    // of width 1; handed over as cells, curses takes a line without working
+    // out each character's width and place as it does for text.
+    cchar_t row[ScreenGrid::kColumns + 1] = {};
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
         // Handing curses a line costs more than the rest of a frame: only
-        // the lines that changed since the last paint are handed over.
-        if (curses_holds_painted_ && same_line(painted_, last_, r)) continue;
-        for (int c = 0; c < ScreenGrid::kColumns; ++c) row[c] = shown_[last_.at(r, c)];
-        row[ScreenGrid::kColumns] = L'\0';
-        // Writing the bottom right corner reports an error for the cursor
-        // that cannot move on; the character is in place all the same.
-        mvwaddnwstr(stdscr, r, 0, row, ScreenGrid::kColumns);
+        // what changed since the last paint is handed over, and curses
+        // compares only that with the terminal's picture.
+        auto [first, end] = curses_holds_painted_ ? changed_columns(painted_, last_, r)
+                                                  : std::pair{0, int{ScreenGrid::kColumns}};
+        if (first == end) continue;
+        for (int c = first; c < end; ++c) row[c - first].chars[0] = shown_[last_.at(r, c)];
+        mvwadd_wchnstr(stdscr, r, first, row, end - first);
     }
     wmove(stdscr, last_.cursor_row(), last_.cursor_col());
     if (last_.cursor_shown() != cursor_shown_) {
@@ -448,23 +453,46 @@ Terminal::Skipped Terminal::skip_unknown_sequence() {
     bool sequence = got == OK && (next == '[' || next == 'O');
     if (got == OK && !sequence) unget_wch(static_cast<wchar_t>(next));
     if (got == KEY_CODE_YES) ungetch(static_cast<int>(next));
-    Skipped skipped = sequence ? Skipped::UnknownKey : Skipped::Nothing;
-    if (sequence) {
-        // Parameters and intermediates up to the final byte of the sequence.
-        // Digits and ';' ended by 'R' are the terminal's answer to the
-        // start-up question where its cursor is, come after it was given up.
-        bool csi = next == '[';
-        bool position = csi;
-        for (int i = 0; i < 32; ++i) {
-            if (wget_wch(stdscr, &next) != OK) break;
-            if (!csi || (next >= 0x40 && next <= 0x7E)) {
-                if (position && next == 'R') skipped = Skipped::Report;
-                break;
-            }
-            position = position && ((next >= '0' && next <= '9') || next == ';');
-        }
+    if (!sequence) return Skipped::Nothing;
+    // Parameters and intermediates up to the final byte of the sequence.
+    std::string bytes = {'\033', static_cast<char>(next)};
+    bool csi = next == '[';
+    for (int i = 0; i < 32; ++i) {
+        if (wget_wch(stdscr, &next) != OK) break;
+        bytes.push_back(static_cast<char>(next));
+        if (!csi || (next >= 0x40 && next <= 0x7E)) break;
     }
-    return skipped;
+    return took_reply(bytes) ? Skipped::Reply : Skipped::UnknownKey;
+}
+
+bool Terminal::took_reply(std::string_view sequence) {
+    if (!is_terminal_reply(sequence)) return false;
+    if (std::optional<CursorPosition> position = cursor_position_report(sequence)) answers_.take(*position);
+    return true;
+}
+
+bool Terminal::reply_key_code(int code) {
+    if (keys_.contains(code)) return false;
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) return false;
+    bool reply = took_reply(bound);
+    std::free(bound);
+    return reply;
+}
+
+void Terminal::take_waiting_replies() {
+    // Only what has come by now: the end of the run never waits for the
+    // terminal. Keys typed after the last one are the shell's, unread,
+    // unless the answers are still to come behind them.
+    while (asked_ && answers_.awaited()) {
+        wint_t wch = 0;
+        int got = wget_wch(stdscr, &wch);
+        if (got == ERR) return;
+        if (got == OK && wch == kEscape)
+            skip_unknown_sequence();
+        else if (got == KEY_CODE_YES)
+            reply_key_code(static_cast<int>(wch));
+    }
 }
 
 void Terminal::input_lost() {
@@ -527,9 +555,10 @@ Key Terminal::next_key() {
         if (got == KEY_CODE_YES) {
             auto it = keys_.find(static_cast<int>(wch));
             if (it != keys_.end()) key = it->second;
+            else if (reply_key_code(static_cast<int>(wch))) continue;
         } else if (wch == kEscape) {
             Skipped skipped = skip_unknown_sequence();
-            if (skipped == Skipped::Report) continue;
+            if (skipped == Skipped::Reply) continue;
             if (skipped == Skipped::Nothing) key = Key::character(kEscape);
         } else if (suspend_key_ >= 0 && static_cast<int>(wch) == suspend_key_ && signals::suspend_from(::fileno(in_))) {
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside

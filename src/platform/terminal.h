@@ -8,11 +8,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "console/devices.h"
 #include "console/screen_grid.h"
 #include "platform/frame_capture.h"
+#include "platform/screen_switching.h"
 
 namespace tallybox {
 
@@ -70,8 +72,17 @@ private:
     void continued();
     // After Escape: swallows the rest of a key sequence curses does not
     // know, and tells what it was.
-    enum class Skipped { Nothing, UnknownKey, Report };
+    enum class Skipped { Nothing, UnknownKey, Reply };
     Skipped skip_unknown_sequence();
+    // Whether a whole sequence that came in is a reply of the terminal's;
+    // an answer to the start-up question is kept.
+    bool took_reply(std::string_view sequence);
+    // Whether a key code curses decoded is bound to what is really a reply
+    // (xterm's description gives Shift+F3 the bytes of a position report).
+    bool reply_key_code(int code);
+    // Takes the replies that have come and are still unread, while answers
+    // to the start-up question are awaited.
+    void take_waiting_replies();
     // Ends the program as a hang-up does when the terminal is gone (end of
     // input).
     [[noreturn]] void input_lost();
@@ -87,7 +98,8 @@ private:
     std::unique_ptr<FrameCapture> frames_;
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
-    bool alternate_screen_ = false;
+    bool asked_ = false;  // whether the start-up question went out
+    SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
     ScreenGrid last_;

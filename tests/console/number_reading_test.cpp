@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/failure.h"
 
@@ -63,6 +67,39 @@ TEST(NumberReadingOverflow, BeyondTheRangeIsFatalErrorSix) {
             EXPECT_EQ(f.code, error::Overflow) << text;
         }
         EXPECT_TRUE(scan_number(text).overflow) << text;
+    }
+}
+
+// Decimal text reads as the C library's strtod reads it, bit for bit: the
+// shapes a sort meets (amounts, long fractions, many digits, exponents,
+// the edges of exactness), and a fixed-seed lot of random ones.
+TEST(NumberReading, DecimalTextReadsToTheSameDoubleAsStrtod) {
+    std::vector<std::string> texts = {"0",      "-0",        "0.1",   "123.45", "-7.25", ".5",  "5.",
+                                      "9007199254740991",   "9007199254740992",   "9007199254740993",
+                                      "12345678901234567890", "0.30000000000000004", "1.0000000000000000000001",
+                                      "3.14159265358979323846", "0.0000000000000000000001", "1e22",
+                                      "1.5E-7", "2.5D3", "-1E-39", "170141183460469231731687303715884105727"};
+    std::uint64_t seed = 20;
+    auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u, seed >> 33; };
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = next() % 4 == 0 ? "-" : "";
+        std::uint64_t digits = 1 + next() % 24, point = next() % (digits + 2);
+        for (std::uint64_t d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 8 == 0) text += "E" + std::to_string(static_cast<int>(next() % 60) - 30);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        std::string c_form = text;
+        for (char& ch : c_form)
+            if (ch == 'D') ch = 'E';
+        double expected = std::strtod(c_form.c_str(), nullptr);
+        NumberScan scan = scan_number(text);
+        if (scan.overflow || std::fabs(expected) < 2.938735877055719e-39) continue;  // not values of the system
+        EXPECT_EQ(scan.value, expected) << "\"" << text << "\"";
+        EXPECT_EQ(std::signbit(scan.value), std::signbit(expected)) << "\"" << text << "\"";
     }
 }
 

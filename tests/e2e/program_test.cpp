@@ -302,6 +302,41 @@ TEST_F(ProgramTest, ResizingInTheMiddleOfALineLosesNothingTyped) {
     EXPECT_EQ(exit_status(), "130");
 }
 
+// Replies of the terminal (device attributes, a cursor position report)
+// that come at the menu or in the middle of a typed line are no keys: the
+// menu still waits, and the line holds what was typed.
+TEST_F(ProgramTest, TerminalRepliesAtTheMenuAndInATypedLineAreNoKeys) {
+    start();
+    expect_start_up_screen();
+    tmux.send_bytes("\033[?6c");
+    tmux.send_bytes("\033[24;1R");
+    tmux.type("1");
+    ASSERT_TRUE(tmux.wait_for_line("Enter TITLE OF FILE?")) << tmux.screen_text();
+    tmux.type("MY");
+    tmux.send_bytes("\033[?6c");
+    tmux.type("FI");
+    tmux.send_bytes("\033[3;7R");
+    tmux.type("LE");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_starting(lines, "Enter TITLE OF FILE?") >= 0 &&
+               lines[TmuxSession::line_starting(lines, "Enter TITLE OF FILE?")].ends_with("MYFILE");
+    })) << tmux.screen_text();
+    tmux.press("C-c");
+    EXPECT_GE(wait_for_exit(), 0);
+}
+
+// A terminal description that cannot place the cursor or clear the screen
+// is refused, as an unknown one is.
+TEST_F(ProgramTest, TerminalThatCannotPlaceTheCursorIsRefused) {
+    ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
+    tmux.type(std::string("TERM=dumb ") + shell_quoted(TALLYBOX_BINARY) + "; echo " + kExitMark + "$?", true);
+    int at = wait_for_exit();
+    EXPECT_EQ(exit_status(), "1");
+    ASSERT_GE(at, 1);
+    EXPECT_EQ(tmux.screen()[at - 1], "tallybox: terminal type \"dumb\" cannot place the cursor or clear the screen")
+        << tmux.screen_text();
+}
+
 class SmallTerminalTest : public ProgramTest {
 protected:
     SmallTerminalTest() : ProgramTest(70, 20) {}

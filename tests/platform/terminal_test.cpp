@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "console/failure.h"
@@ -20,8 +22,9 @@ namespace {
 
 // How the terminal on the other side of a Pty treats the switch to the
 // alternate screen ("ESC [ ? 1049 h" and "l"), which saves the cursor and
-// puts it back where the screens really switch.
-enum class Screens { Switch, Stay, SayNothing };
+// puts it back where the screens really switch. Those that say nothing
+// hold their answers back until the test gives them (held_answers).
+enum class Screens { Switch, Stay, SayNothing, StayAndSayNothing };
 
 // A pseudo terminal of a given size: the terminal side for the Terminal,
 // the other side for typing and for collecting what the Terminal wrote.
@@ -43,6 +46,7 @@ public:
             char buffer[4096];
             ssize_t n;
             while ((n = ::read(master_, buffer, sizeof buffer)) > 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
                 written_.append(buffer, static_cast<std::size_t>(n));
                 follow(written_);
             }
@@ -56,6 +60,29 @@ public:
     }
 
     int terminal() const { return slave_; }
+    // Waits until the terminal has answered the cursor position question n
+    // times (a few seconds at most: a test that reaches the limit fails on
+    // what it checks next).
+    void wait_for_answers(int n) const {
+        for (int i = 0; i < 500 && answers_ < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Waits until what was written contains text; whether it does.
+    bool wait_for_output(std::string_view text) const {
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (written_.find(text) != std::string::npos) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // The answers held back by a terminal that says nothing, given now, in
+    // order, as the terminal would have given them.
+    std::string held_answers() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return held_;
+    }
     void type(std::string_view bytes) const {
         if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     }
@@ -95,7 +122,7 @@ private:
         }
     }
     void act(const std::string& parameters, char final_byte) {
-        bool switching = screens_ == Screens::Switch;
+        bool switching = screens_ == Screens::Switch || screens_ == Screens::SayNothing;
         if (final_byte == 'H') {
             int row = 1, column = 1;
             std::sscanf(parameters.c_str(), "%d;%d", &row, &column);
@@ -104,8 +131,14 @@ private:
             saved_ = cursor_;
         } else if (parameters == "?1049" && final_byte == 'l' && switching) {
             cursor_ = saved_;
-        } else if (parameters == "6" && final_byte == 'n' && screens_ != Screens::SayNothing) {
-            type("\033[" + std::to_string(cursor_.first) + ";" + std::to_string(cursor_.second) + "R");
+        } else if (parameters == "6" && final_byte == 'n') {
+            std::string answer = "\033[" + std::to_string(cursor_.first) + ";" + std::to_string(cursor_.second) + "R";
+            if (screens_ == Screens::SayNothing || screens_ == Screens::StayAndSayNothing) {
+                held_ += answer;
+                return;
+            }
+            type(answer);
+            ++answers_;
         }
     }
 
@@ -115,7 +148,10 @@ private:
     int master_ = -1;
     int slave_ = -1;
     std::thread reader_;
+    mutable std::mutex mutex_;  // over written_ and held_
     std::string written_;
+    std::string held_;
+    std::atomic<int> answers_ = 0;
 };
 
 constexpr const char* kTerm = "tmux-256color";
@@ -402,6 +438,14 @@ TEST(Terminal, NotATerminalOrAnUnknownTypeIsRefusedWithAReason) {
     } catch (const TerminalError& e) {
         EXPECT_NE(std::string(e.what()).find("no-such-terminal-type"), std::string::npos) << e.what();
     }
+    // A description that cannot place the cursor or clear would draw the
+    // grid on one line.
+    try {
+        Terminal terminal(pty.terminal(), pty.terminal(), "dumb");
+        ADD_FAILURE() << "TERM=dumb was taken";
+    } catch (const TerminalError& e) {
+        EXPECT_STREQ(e.what(), "terminal type \"dumb\" cannot place the cursor or clear the screen");
+    }
     Terminal after(pty.terminal(), pty.terminal(), kTerm);  // nothing was left half taken
 }
 
@@ -478,7 +522,8 @@ TEST(Terminal, AHistoryPageHidesTheCursorAndSendsOnlyTheLinesItChanges) {
 // The last screen appears once: written out again only where the terminal
 // really showed the program on its alternate screen, wherever the shell's
 // cursor stood; a terminal that does not answer is taken at its
-// description's word.
+// description's word. The answers are taken when the run ends, from what
+// has come by then.
 TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
     struct Case {
         const char* term;
@@ -498,6 +543,7 @@ TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
         Terminal terminal(pty.terminal(), pty.terminal(), c.term);
         ScreenGrid grid = last_screen();
         terminal.show(grid);
+        if (c.screens == Screens::Switch || c.screens == Screens::Stay) pty.wait_for_answers(3);
         terminal.close(&grid);
         const std::string& out = pty.finish();
         std::size_t shown = out.find("PROGRAM ENDED");
@@ -519,6 +565,63 @@ TEST(Terminal, KeysTypedDuringTheQuestionAreKeptAndLateAnswersIgnored) {
     EXPECT_EQ(terminal.next_key(), Key::character('x'));
     pty.type("\033[12;1R#");
     EXPECT_EQ(terminal.next_key(), Key::character('#'));
+}
+
+// A terminal that answers nothing does not hold the first screen back: it
+// is drawn while the answers are still held (a program that waited for
+// them would take over half a second). Answers that come late, after the
+// first key or between keys, are no keys, and they still decide at the end
+// whether the last screen is written out again: here the terminal stays on
+// one screen, so the last screen is written once.
+TEST(Terminal, SilentTerminalGetsItsScreenAtOnceAndLateAnswersAreNoKeys) {
+    for (Screens screens : {Screens::SayNothing, Screens::StayAndSayNothing}) {
+        Pty pty(80, 25, screens);
+        auto started = std::chrono::steady_clock::now();
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        ScreenGrid grid = last_screen();
+        terminal.show(grid);
+        ASSERT_TRUE(pty.wait_for_output("PROGRAM ENDED"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300))
+            << "the screen came only after the program had waited for the terminal";
+        const std::string answers = pty.held_answers();
+        ASSERT_EQ(std::count(answers.begin(), answers.end(), 'R'), 3) << "three questions went out";
+        pty.type("a");
+        EXPECT_EQ(terminal.next_key(), Key::character('a'));
+        std::size_t first = answers.find('R') + 1;
+        pty.type(answers.substr(0, first) + "b");
+        EXPECT_EQ(terminal.next_key(), Key::character('b'));
+        pty.type("c" + answers.substr(first) + "d");
+        EXPECT_EQ(terminal.next_key(), Key::character('c'));
+        EXPECT_EQ(terminal.next_key(), Key::character('d'));
+        terminal.close(&grid);
+        const std::string& out = pty.finish();
+        std::size_t shown = out.find("PROGRAM ENDED");
+        bool again = out.find("PROGRAM ENDED", shown + 1) != std::string::npos;
+        EXPECT_EQ(again, screens == Screens::SayNothing) << "the last screen once";
+    }
+}
+
+// Replies the terminal gives to what the program sent (device attributes,
+// to a description's cursor look; position reports, to the start-up
+// question or any other) are no keys, at a prompt or between typed keys;
+// nor is a description's key that has a report's bytes.
+TEST(Terminal, TerminalRepliesAreNeverTakenForKeys) {
+    for (const char* term : {"linux", "xterm-256color", kTerm}) {
+        Pty pty(80, 25);
+        Terminal terminal(pty.terminal(), pty.terminal(), term);
+        pty.wait_for_answers(std::string_view(term) == "linux" ? 0 : 3);
+        for (const char* reply : {"\033[?6c", "\033[?62;1;6;22c", "\033[12;1R", "\033[1;2R", "\033[?12;1R"}) {
+            pty.type(reply);
+            pty.type("x");
+            EXPECT_EQ(terminal.next_key(), Key::character('x')) << "\\e" << (reply + 1) << " under TERM=" << term;
+            pty.type(std::string("y") + reply + "z");
+            EXPECT_EQ(terminal.next_key(), Key::character('y'));
+            EXPECT_EQ(terminal.next_key(), Key::character('z')) << "\\e" << (reply + 1) << " under TERM=" << term;
+        }
+        terminal.close();
+        const std::string& out = pty.finish();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 0) << "no reply is refused with the bell, TERM=" << term;
+    }
 }
 
 // A signal from outside wakes the key wait at once and ends the run there,
