@@ -51,6 +51,19 @@ protected:
         EXPECT_EQ(tmux.cursor(), std::make_pair(17, prompt)) << "the cursor waits behind \"ENTER SELECTION: \"";
     }
 
+    // SAVE under the name given, at the command prompt; returns once the
+    // prompt that follows the SAVE shows.
+    void save_as(const std::string& name) {
+        tmux.type("SAVE", true);
+        ASSERT_TRUE(tmux.wait_for_line("Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
+        tmux.type(name, true);
+        const std::string asked = "Enter FILENAME for FILE being SAVED " + name;
+        ASSERT_TRUE(tmux.wait_for([&asked](const std::vector<std::string>& lines) {
+            int at = TmuxSession::line_index(lines, asked);
+            return at >= 0 && TmuxSession::line_index(lines, "(COMMAND):") == at + 1;
+        })) << tmux.screen_text();
+    }
+
     // The line of the shell's report of the program's exit status, or -1
     // (the typed command line has the mark too, but not at its start).
     static int exit_line(const std::vector<std::string>& lines) {

@@ -135,13 +135,7 @@ protected:
             return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_starting(lines, "** PRINTER: ");
         })) << tmux.screen_text();
         EXPECT_EQ(printer_line(tmux.screen()), line);
-        tmux.type("SAVE", true);
-        ASSERT_TRUE(tmux.wait_for_line("Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
-        tmux.type("FRIENDS", true);
-        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-            int asked = TmuxSession::line_index(lines, "Enter FILENAME for FILE being SAVED FRIENDS");
-            return asked >= 0 && TmuxSession::line_index(lines, "(COMMAND):") == asked + 1;
-        })) << tmux.screen_text();
+        save_as("FRIENDS");
         tmux.type("END", true);
         wait_for_exit();
         EXPECT_EQ(exit_status(), "0");
@@ -241,12 +235,7 @@ TEST_F(ProgramTest, SavedRecordsComeBackInTheNextRun) {
     tmux.type("37", true);
     tmux.press("F10");
     ASSERT_TRUE(tmux.wait_for_line(" 2  RECORDS ADDED")) << tmux.screen_text();
-    ASSERT_TRUE(step("SAVE", "Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
-    tmux.type("FRIENDS", true);
-    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-        int asked = TmuxSession::line_index(lines, "Enter FILENAME for FILE being SAVED FRIENDS");
-        return asked >= 0 && TmuxSession::line_index(lines, "(COMMAND):") == asked + 1;
-    })) << tmux.screen_text();
+    save_as("FRIENDS");
     tmux.type("END", true);
     wait_for_exit();
     EXPECT_EQ(exit_status(), "0");
@@ -413,12 +402,7 @@ TEST_F(KeptRescueTest, SigkillLosesNoStoredRecordAndTheNextStartNamesTheFile) {
 
 TEST_F(KeptRescueTest, SaveThenEndLeavesNoRescueFile) {
     one_record_added();
-    tmux.type("SAVE", true);
-    ASSERT_TRUE(tmux.wait_for_line("Enter FILENAME for FILE being SAVED")) << tmux.screen_text();
-    tmux.type("CLUB", true);
-    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-        return TmuxSession::line_index(lines, "(COMMAND):") > TmuxSession::line_index(lines, "SAVED CLUB");
-    })) << tmux.screen_text();
+    save_as("CLUB");
     EXPECT_FALSE(std::filesystem::exists(rescue_path())) << "the SAVE left nothing unsaved";
     tmux.type("END", true);
     wait_for_exit();
