@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -42,7 +43,14 @@ public:
         size.ws_col = static_cast<unsigned short>(columns);
         size.ws_row = static_cast<unsigned short>(rows);
         ::ioctl(slave_, TIOCSWINSZ, &size);
-        reader_ = std::thread([this] {
+        // The reader is running before the constructor returns: a test
+        // that forks then has no thread half-way through its start, which
+        // can hold a lock of the sanitizers' allocator that the child then
+        // waits for forever.
+        std::promise<void> running;
+        std::future<void> started = running.get_future();
+        reader_ = std::thread([this, &running] {
+            running.set_value();
             char buffer[4096];
             ssize_t n;
             while ((n = ::read(master_, buffer, sizeof buffer)) > 0) {
@@ -51,6 +59,7 @@ public:
                 follow(written_);
             }
         });
+        started.wait();
     }
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
