@@ -52,26 +52,27 @@ std::vector<std::pair<std::string, std::string>> metadata(const Table& table, co
 }
 
 std::string sql_text(const Table& table, const std::string& table_name) {
-    // The record number goes first, so that a field of that name is the
-    // one renamed.
-    std::vector<Column> columns{{std::string(kRecordColumn), NumberKind::Integer}};
-    columns.insert(columns.end(), table.columns.begin(), table.columns.end());
-    const std::vector<std::string> names = distinct_names(columns);
+    // The record number goes first and keeps its name: a field of that name
+    // is the one renamed. The fields are numbered as in the other exports.
+    const std::vector<std::string> names = distinct_names(table.columns, {std::string(kRecordColumn)});
     const std::string name = sql_identifier(table_name);
 
-    std::string text = "BEGIN;\nCREATE TABLE " + name + " (";
+    std::string text = "BEGIN;\nCREATE TABLE " + name + " (" + sql_identifier(kRecordColumn) + " " +
+                       std::string(sql_type(NumberKind::Integer, true)) + " PRIMARY KEY";
     for (std::size_t j = 0; j < names.size(); ++j)
-        text += (j ? ", " : "") + sql_identifier(names[j]) + " " + std::string(sql_type(columns[j].kind, true)) +
-                (j == 0 ? " PRIMARY KEY" : "");
+        text += ", " + sql_identifier(names[j]) + " " + std::string(sql_type(table.columns[j].kind, true));
     text += ");\n";
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         std::vector<std::string> values{std::to_string(i + 1)};
         for (const Cell& cell : table.rows[i]) values.push_back(cell.text);
         text += row_text(name, values);
     }
+    // One metadata table serves every list loaded into the same database:
+    // its rows name the table they describe.
     const std::string meta = sql_identifier(kMetadataTable);
-    text += "CREATE TABLE " + meta + " (\"key\" TEXT PRIMARY KEY, \"value\" TEXT);\n";
-    for (const auto& [key, value] : metadata(table, table_name)) text += row_text(meta, {key, value});
+    text += "CREATE TABLE IF NOT EXISTS " + meta +
+            " (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, PRIMARY KEY (\"table\", \"key\"));\n";
+    for (const auto& [key, value] : metadata(table, table_name)) text += row_text(meta, {table_name, key, value});
     return text + "COMMIT;\n";
 }
 

@@ -94,9 +94,11 @@ Table table_of(Store store, std::string_view stored_name) {
     return table;
 }
 
-std::vector<std::string> distinct_names(const std::vector<Column>& columns) {
+std::vector<std::string> distinct_names(const std::vector<Column>& columns,
+                                        const std::vector<std::string>& taken_already) {
     std::vector<std::string> names;
     std::set<std::string> taken;
+    for (const std::string& name : taken_already) taken.insert(upper(name));
     for (std::size_t j = 0; j < columns.size(); ++j) {
         std::string base = columns[j].name.empty() ? "FIELD" + std::to_string(j + 1) : columns[j].name;
         std::string name = base;

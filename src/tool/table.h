@@ -47,8 +47,11 @@ Table table_of(Store store, std::string_view stored_name);
 // program's number reading would make a number of it.
 NumberKind number_kind(std::string_view value);
 
-// The column names made usable as keys: an empty name becomes FIELDn, and
-// a name met before (letter case aside) gets "_2", "_3", ... appended.
-std::vector<std::string> distinct_names(const std::vector<Column>& columns);
+// The column names made usable as keys: an empty name becomes FIELDn (n
+// its column's place among the columns given), and a name met before
+// (letter case aside), or among the names taken already, gets "_2", "_3",
+// ... appended.
+std::vector<std::string> distinct_names(const std::vector<Column>& columns,
+                                        const std::vector<std::string>& taken_already = {});
 
 }  // namespace tallybox::tool

@@ -35,9 +35,13 @@ const std::vector<std::string> kRows = {
     "3\t\t\t7\t42\tNULL",
 };
 const std::string kSelect = "SELECT * FROM \"O'NEIL \"\"X\"\"; --\" ORDER BY tallybox_record;\n";
-const std::string kSelectMetadata = "SELECT key, value FROM tallybox_metadata ORDER BY key;\n";
+// Two lists go into one database, each with its rows of the metadata.
+const std::string kSelectMetadata = "SELECT \"table\", key, value FROM tallybox_metadata ORDER BY 1, 2;\n";
 const std::vector<std::string> kMetadataRows = {
-    "stored_name\tF.TBX", "table\tO'NEIL \"X\"; --", "title\tIT'S \\ \"A\""};
+    "FRIENDS\tstored_name\tFRIENDS.TBX", "FRIENDS\ttable\tFRIENDS", "FRIENDS\ttitle\tMY FRIENDS",
+    "O'NEIL \"X\"; --\tstored_name\tF.TBX", "O'NEIL \"X\"; --\ttable\tO'NEIL \"X\"; --",
+    "O'NEIL \"X\"; --\ttitle\tIT'S \\ \"A\""};
+const std::vector<std::string> kFriendsRows = {"1\tSMITH\t42", "2\tJONES\t37"};
 
 struct CommandRun {
     int status = -1;
@@ -70,14 +74,21 @@ std::string shell_word(const std::string& word) { return "'" + word + "'"; }
 
 bool installed(const std::string& program) { return run("command -v " + program + " >/dev/null").status == 0; }
 
-// The SQL text tbxtool writes for the odd file, in a file of the folder.
-std::string dump_into(ToolFolder& folder) {
+// The SQL text tbxtool writes for the odd file and then for FRIENDS.TBX,
+// in files of the folder, to be loaded in that order into one database.
+std::vector<std::string> dumps_into(ToolFolder& folder) {
     folder.dir.put(kOddName, kOddFile);
-    ToolResult r = folder.run({"export", kOddName, "--format", "sql"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    folder.dir.put("dump.sql", r.out);
-    return folder.dir.file("dump.sql");
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    std::vector<std::string> dumps;
+    for (const std::string& name : {kOddName, std::string("FRIENDS.TBX")}) {
+        ToolResult r = folder.run({"export", name, "--format", "sql"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string dump = "dump" + std::to_string(dumps.size() + 1) + ".sql";
+        folder.dir.put(dump, r.out);
+        dumps.push_back(folder.dir.file(dump));
+    }
+    return dumps;
 }
 
 TEST(ExportSql, OneTransactionOfQuotedIdentifiersAndQuotedValues) {
@@ -90,27 +101,43 @@ TEST(ExportSql, OneTransactionOfQuotedIdentifiersAndQuotedValues) {
               "CREATE TABLE \"FRIENDS\" (\"tallybox_record\" BIGINT PRIMARY KEY, \"NAME\" TEXT, \"AGE\" BIGINT);\n"
               "INSERT INTO \"FRIENDS\" VALUES ('1', 'SMITH', '42');\n"
               "INSERT INTO \"FRIENDS\" VALUES ('2', 'JONES', '37');\n"
-              "CREATE TABLE \"tallybox_metadata\" (\"key\" TEXT PRIMARY KEY, \"value\" TEXT);\n"
-              "INSERT INTO \"tallybox_metadata\" VALUES ('title', 'MY FRIENDS');\n"
-              "INSERT INTO \"tallybox_metadata\" VALUES ('stored_name', 'FRIENDS.TBX');\n"
-              "INSERT INTO \"tallybox_metadata\" VALUES ('table', 'FRIENDS');\n"
+              "CREATE TABLE IF NOT EXISTS \"tallybox_metadata\" (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, "
+              "PRIMARY KEY (\"table\", \"key\"));\n"
+              "INSERT INTO \"tallybox_metadata\" VALUES ('FRIENDS', 'title', 'MY FRIENDS');\n"
+              "INSERT INTO \"tallybox_metadata\" VALUES ('FRIENDS', 'stored_name', 'FRIENDS.TBX');\n"
+              "INSERT INTO \"tallybox_metadata\" VALUES ('FRIENDS', 'table', 'FRIENDS');\n"
               "COMMIT;\n");
+}
+
+TEST(ExportSql, FieldsWithoutANameAreNumberedAsInTheOtherExports) {
+    ToolFolder folder;
+    folder.dir.put("E.TBX", "E.TBX,T\r\n 1  3  10 \r\n\"          ,A~B         ,A~          ,A~\"\r\n\"1~2~3~\"\r\n\x1a");
+    ToolResult r = folder.run({"export", "E.TBX", "--format", "sql"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(\"tallybox_record\" BIGINT PRIMARY KEY, \"FIELD1\" TEXT, \"B\" TEXT, \"FIELD3\" TEXT)"),
+              std::string::npos)
+        << r.out;
+    ToolResult json = folder.run({"export", "E.TBX", "--format", "json"});
+    EXPECT_NE(json.out.find("\"FIELD1\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"FIELD3\""), std::string::npos) << json.out;
 }
 
 TEST(ExportSql, Sqlite3LoadsItAndGivesBackEveryValue) {
     if (!installed("sqlite3")) GTEST_SKIP() << "sqlite3 is not installed: the SQL text is not loaded into SQLite";
     ToolFolder folder;
-    const std::string dump = dump_into(folder);
     const std::string db = shell_word(folder.dir.file("odd.db"));
-    CommandRun load = run("sqlite3 -bail " + db + " < " + shell_word(dump));
-    ASSERT_EQ(load.status, 0) << load.out;
-    EXPECT_EQ(load.out, "");
+    for (const std::string& dump : dumps_into(folder)) {
+        CommandRun load = run("sqlite3 -bail " + db + " < " + shell_word(dump));
+        ASSERT_EQ(load.status, 0) << load.out;
+        EXPECT_EQ(load.out, "");
+    }
     // Queries go in files, so that no shell stands between them and sqlite3.
     auto rows = [&](const std::string& query) {
         folder.dir.put("query.sql", query);
         return lines_of(run("sqlite3 -tabs " + db + " < " + shell_word(folder.dir.file("query.sql"))).out);
     };
     EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows("SELECT * FROM FRIENDS ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT typeof(ZIP), typeof(AGE), typeof(PAY) FROM \"O'NEIL \"\"X\"\"; --\";"),
               (std::vector<std::string>{"text\tinteger\treal", "text\tinteger\treal", "text\tinteger\tinteger"}));
@@ -163,7 +190,10 @@ public:
     const std::string& problem() const { return problem_; }
 
     CommandRun psql(const std::string& arguments) {
-        return as("psql -X -q -v ON_ERROR_STOP=1 -h " + shell_word(dir_) + " -U tallybox -d postgres " + arguments);
+        // Notices (a metadata table that a list loaded before made already)
+        // are no errors; warnings and errors are still shown.
+        return as("psql -X -q -v ON_ERROR_STOP=1 -h " + shell_word(dir_) +
+                  " -U tallybox -d postgres -c 'SET client_min_messages = warning' " + arguments);
     }
 
 private:
@@ -178,20 +208,23 @@ private:
 
 TEST(ExportSql, PostgresqlLoadsItAndGivesBackEveryValue) {
     ToolFolder folder;
-    const std::string dump = dump_into(folder);
+    const std::vector<std::string> dumps = dumps_into(folder);
     PrivateServer server(folder.dir.path());
     if (!server.running() && server.problem().empty())
         GTEST_SKIP() << "PostgreSQL (initdb, pg_ctl, psql) or, as root, runuser and the user nobody are missing: "
                         "the SQL text is not loaded into PostgreSQL";
     ASSERT_TRUE(server.running()) << server.problem();
-    CommandRun load = server.psql("-f " + shell_word(dump));
-    ASSERT_EQ(load.status, 0) << load.out;
-    EXPECT_EQ(load.out, "");
+    for (const std::string& dump : dumps) {
+        CommandRun load = server.psql("-f " + shell_word(dump));
+        ASSERT_EQ(load.status, 0) << load.out;
+        EXPECT_EQ(load.out, "");
+    }
     auto rows = [&](const std::string& query) {
         folder.dir.put("query.sql", "\\pset format unaligned\n\\pset tuples_only on\n\\pset fieldsep '\\t'\n" + query);
         return lines_of(server.psql("-f " + shell_word(folder.dir.file("query.sql"))).out);
     };
     EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows("SELECT * FROM \"FRIENDS\" ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT pg_typeof(\"ZIP\"), pg_typeof(\"AGE\"), pg_typeof(\"PAY\") FROM \"O'NEIL \"\"X\"\"; --\" LIMIT 1;"),
               (std::vector<std::string>{"text\tbigint\tnumeric"}));
