@@ -82,8 +82,10 @@ public:
     virtual bool create_file(const std::string& name, std::string_view bytes) = 0;
     // Removes the file of that name; nothing when there is none.
     virtual void remove_file(const std::string& name) = 0;
-    // Whether both names stand for one existing file.
-    virtual bool same_file(const std::string& a, const std::string& b) = 0;
+    // What tells the file now under the name from any other that stood or
+    // will stand there (a file written anew under it is another); empty
+    // when there is none.
+    virtual std::string identity(const std::string& name) = 0;
 };
 
 }  // namespace tallybox

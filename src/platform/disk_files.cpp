@@ -235,10 +235,13 @@ void DiskFiles::remove_file(const std::string& name) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw system_failure(errno);
 }
 
-bool DiskFiles::same_file(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    return ::stat(path_of(a).c_str(), &first) == 0 && ::stat(path_of(b).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+std::string DiskFiles::identity(const std::string& name) {
+    struct stat st;
+    if (::stat(path_of(name).c_str(), &st) != 0) return "";
+    // The inode alone may be handed to the next new file once this one is
+    // gone; the time of its last change of status comes with it.
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_ctim.tv_sec) +
+           "." + std::to_string(st.st_ctim.tv_nsec);
 }
 
 std::string state_folder() {

@@ -44,7 +44,7 @@ public:
     bool create_file(const std::string& name, std::string_view bytes) override;
     void remove_file(const std::string& name) override;
     // Follows symbolic links.
-    bool same_file(const std::string& a, const std::string& b) override;
+    std::string identity(const std::string& name) override;
 
 private:
     // Where a name as the user typed it is on disk.

@@ -24,12 +24,19 @@ bool is_rescue_file_name(const std::string& name) {
 
 }  // namespace
 
-RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, ""}); }
+RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, "", ""}); }
 
 void RescueFile::add_state_folder(RescueFolder folder) {
     if (folder.files == nullptr) return;
     if (folder.shown_as.empty() || folder.shown_as.back() != '/') folder.shown_as += '/';
-    places_.push_back(Place{std::move(folder), ""});
+    places_.push_back(Place{std::move(folder), "", ""});
+}
+
+bool RescueFile::still_ours(Place& place) {
+    if (place.name.empty()) return false;
+    if (place.folder.files->identity(place.name) == place.identity) return true;
+    place.name.clear();
+    return false;
 }
 
 std::optional<std::string> RescueFile::write_at(Place& place, const Store& store) {
@@ -38,14 +45,16 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
     try {
         // Line 1 names the rescue file itself, as a saved file names the
         // name it was saved under, so that a copy loads like a saved file.
-        if (!place.name.empty()) {
+        if (still_ours(place)) {
             files.write_file(place.name, data_file_bytes(store, place.name));
+            place.identity = files.identity(place.name);
             return std::nullopt;
         }
         for (int number = 0; number <= kLastRescueNumber; ++number) {
             tried = rescue_file_name(number);
             if (files.create_file(tried, data_file_bytes(store, tried))) {
                 place.name = tried;
+                place.identity = files.identity(tried);
                 return std::nullopt;
             }
         }
@@ -56,7 +65,7 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
 }
 
 void RescueFile::remove_at(Place& place) {
-    if (place.name.empty()) return;
+    if (!still_ours(place)) return;
     try {
         place.folder.files->remove_file(place.name);
     } catch (const Failure&) {
@@ -68,12 +77,8 @@ void RescueFile::remove_at(Place& place) {
 
 void RescueFile::keep_current(const Store& store) {
     if (!store.unsaved) {
-        // A SAVE under the rescue file's own name made it the saved file,
-        // which stays; any other rescue file has nothing left to keep.
-        for (Place& place : places_)
-            if (!place.name.empty() && !store.file_name.empty() &&
-                places_.front().folder.files->same_file(store.file_name, place.folder.shown_as + place.name))
-                place.name.clear();
+        // Nothing is left to keep. A SAVE under the rescue file's own name
+        // made a new file of it, which is no longer this run's to remove.
         give_up();
         return;
     }

@@ -60,7 +60,14 @@ private:
     struct Place {
         RescueFolder folder;
         std::string name;  // the claimed name, empty until claimed
+        // The file this run wrote there last: a file that took its place
+        // since (another run's SAVE under the name) is never touched.
+        std::string identity;
     };
+
+    // Whether the file under the place's claimed name is still the one this
+    // run wrote; the claim is given up when it is not.
+    bool still_ours(Place& place);
 
     // Writes bytes of the store under the place's claimed name, claiming
     // one first; the reason when that fails.

@@ -207,14 +207,18 @@ TEST_F(DiskFilesTest, CreatingANewFileNeverTouchesWhatStandsUnderTheName) {
     EXPECT_EQ(dir.get("NEW.TBX"), bytes);
 }
 
-TEST_F(DiskFilesTest, RemovesFilesAndTellsTwoNamesOfOneFile) {
+TEST_F(DiskFilesTest, RemovesFilesAndTellsOneFileFromAnother) {
     dir.put("FILE.TBX", "x");
     std::filesystem::create_symlink("FILE.TBX", dir.path() / "LINK.TBX");
     dir.put("OTHER.TBX", "x");
-    EXPECT_TRUE(files.same_file("FILE.TBX", "./FILE.TBX"));
-    EXPECT_TRUE(files.same_file("LINK.TBX", dir.file("FILE.TBX")));
-    EXPECT_FALSE(files.same_file("FILE.TBX", "OTHER.TBX")) << "the same bytes are not the same file";
-    EXPECT_FALSE(files.same_file("NOWHERE.TBX", "NOWHERE.TBX"));
+    const std::string first = files.identity("FILE.TBX");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(files.identity("./FILE.TBX"), first);
+    EXPECT_EQ(files.identity("LINK.TBX"), first);
+    EXPECT_NE(files.identity("OTHER.TBX"), first) << "the same bytes are not the same file";
+    EXPECT_EQ(files.identity("NOWHERE.TBX"), "");
+    files.write_file("FILE.TBX", "x");
+    EXPECT_NE(files.identity("FILE.TBX"), first) << "a file written anew is another";
     files.remove_file("FILE.TBX");
     files.remove_file("FILE.TBX");  // nothing left to remove is no failure
     EXPECT_FALSE(dir.exists("FILE.TBX"));

@@ -265,6 +265,31 @@ TEST(RescueKeptCurrent, ASaveUnderTheRescueFilesOwnNameKeepsTheSavedFile) {
     EXPECT_EQ(t.files.files.size(), 1u);
 }
 
+// Another run in the same folder SAVEs under the rescue file's name: the
+// saved file is that run's, never replaced or removed by this one.
+TEST(RescueKeptCurrent, AFileThatTookTheRescueFilesPlaceIsNeverTouched) {
+    MemoryFiles files;
+    RescueFile rescue(files);
+    Store store = unsaved_store();
+    rescue.keep_current(store);
+    ASSERT_EQ(files.files.count("RESCUE.TBX"), 1u);
+    files.write_file("RESCUE.TBX", "SAVED BY ANOTHER RUN");
+
+    store.mark_changed();
+    rescue.keep_current(store);
+    EXPECT_EQ(files.files.at("RESCUE.TBX"), "SAVED BY ANOTHER RUN");
+    EXPECT_EQ(files.files.at("RESCUE1.TBX"), data_file_bytes(store, "RESCUE1.TBX")) << "a name of its own again";
+
+    files.write_file("RESCUE1.TBX", "SAVED AGAIN");
+    rescue.give_up();
+    EXPECT_EQ(files.files.at("RESCUE.TBX"), "SAVED BY ANOTHER RUN");
+    EXPECT_EQ(files.files.at("RESCUE1.TBX"), "SAVED AGAIN");
+    files.remove_file("RESCUE1.TBX");
+    store.mark_changed();
+    rescue.keep_current(store);
+    EXPECT_EQ(files.files.at("RESCUE1.TBX"), data_file_bytes(store, "RESCUE1.TBX")) << "a removed one is claimed anew";
+}
+
 TEST(RescueKeptCurrent, TwoRunsInOneFolderKeepTwoFiles) {
     MemoryFiles folder;
     TestConsole first(one_record_added() + typed("ADD\rFIRST\r1\r"));

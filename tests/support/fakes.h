@@ -104,17 +104,22 @@ public:
     void write_file(const std::string& name, std::string_view bytes) override {
         if (write_fails_with) throw Failure(write_fails_with);
         files[name] = std::string(bytes);
+        ++writes[name];
     }
     std::vector<std::string> list_files(std::string_view ext) override;
     bool create_file(const std::string& name, std::string_view bytes) override {
         if (files.contains(name)) return false;
         if (create_fails_with) throw Failure(create_fails_with);
         files[name] = std::string(bytes);
+        ++writes[name];
         return true;
     }
     void remove_file(const std::string& name) override { files.erase(name); }
-    bool same_file(const std::string& a, const std::string& b) override { return a == b && files.contains(a); }
+    std::string identity(const std::string& name) override {
+        return files.contains(name) ? name + ":" + std::to_string(writes[name]) : "";
+    }
     std::map<std::string, std::string> files;
+    std::map<std::string, int> writes;  // how often each name was written
     int write_fails_with = 0;  // an error code for every write to raise
     int create_fails_with = 0;  // an error code for every create_file to raise
 };
