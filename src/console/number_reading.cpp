@@ -122,9 +122,9 @@ NumberScan scan_number(std::string_view text) {
         number.push_back(ch);
         c.take();
     }
-    // An exponent letter continues a number only when something of the
-    // number stands before it: a lone "E1" is no number at all, so reading
-    // stops before the letter.
+    // An exponent letter or a type mark continues a number only when
+    // something of the number stands before it: a lone "E1" or "%" is no
+    // number at all, so reading stops before it.
     const bool started = !number.empty();
     if (!digits) number += "0";
     char ch = c.peek();
@@ -147,7 +147,7 @@ NumberScan scan_number(std::string_view text) {
         }
     }
     ch = c.peek();
-    if (ch == '%' || ch == '#' || ch == '!') {
+    if (started && (ch == '%' || ch == '#' || ch == '!')) {
         c.take();
         c.peek();
     }

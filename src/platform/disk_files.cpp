@@ -171,8 +171,11 @@ void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool r
                std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == ENOENT && attempt == 0 && missing_ == MissingFolder::Create) {
+            // The folder's own failure (a read-only file system, say) is the
+            // reason to give, not the missing folder that follows from it.
             std::error_code failed;
             std::filesystem::create_directories(folder_, failed);
+            if (failed) throw Failure(error_for(failed.value()), failed.value());
             continue;
         }
         if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno), errno);

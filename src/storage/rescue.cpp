@@ -22,6 +22,17 @@ bool is_rescue_file_name(const std::string& name) {
     return false;
 }
 
+// The widest notice line that leaves the screen's last column free, so
+// that no line of the start-up screen wraps.
+constexpr std::size_t kNoticeWidth = 79;
+
+// The text, or its start and end with "..." between them where it is wider.
+std::string fitted(const std::string& text, std::size_t width) {
+    if (text.size() <= width) return text;
+    const std::size_t head = (width - 3) / 3;
+    return text.substr(0, head) + "..." + text.substr(text.size() - (width - 3 - head));
+}
+
 }  // namespace
 
 RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, "", ""}); }
@@ -154,12 +165,13 @@ std::vector<std::string> RescueFile::left_by_earlier_runs() {
         const std::string runs = one ? "an earlier run" : "earlier runs";
         if (place.folder.shown_as.empty()) {
             lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of " + runs + ": 2 loads " +
-                            (one ? "it." : "them."));
+                            (one ? "it." : "each."));
             continue;
         }
-        // The paths on a line of their own, which a long path may wrap.
+        // The path on a line of its own; one too long for it is shortened in
+        // the middle, so that no line wraps and the screen keeps its rows.
         lines.push_back("  Unsaved records of " + runs + ": copy to the current directory, then 2.");
-        lines.push_back("  " + names);
+        lines.push_back("  " + fitted(names, kNoticeWidth - 2));
     }
     return lines;
 }

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"1.2.3", &kInt, kRedo}, ScanCase{"e1", &kInt, kRedo},
                       ScanCase{"E", &kInt, kRedo}, ScanCase{"d2", &kInt, kRedo},
                       ScanCase{"E2", &kInt, kRedo}, ScanCase{"-", &kInt, Values{I(0)}},
-                      ScanCase{".", &kInt, Values{I(0)}}, ScanCase{"-E2", &kInt, Values{I(0)}}));
+                      ScanCase{".", &kInt, Values{I(0)}}, ScanCase{"-E2", &kInt, Values{I(0)}},
+                      ScanCase{"%", &kInt, kRedo}, ScanCase{"#", &kInt, kRedo}, ScanCase{"-%", &kInt, Values{I(0)}}));
 
 // Halves round away from zero; the result must fit 16 bits.
 INSTANTIATE_TEST_SUITE_P(

@@ -409,11 +409,28 @@ TEST(RescueAtStartUp, TheNoticeNamesTheFilesOfEarlierRuns) {
     int first = t.row_of("  RESCUE.TBX");
     EXPECT_EQ(t.lines(first - 1, first + 4),
               lines({"  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
-                     "  RESCUE.TBX and 1 more hold unsaved records of earlier runs: 2 loads them.",
+                     "  RESCUE.TBX and 1 more hold unsaved records of earlier runs: 2 loads each.",
                      "  Unsaved records of earlier runs: copy to the current directory, then 2.",
                      "  /home/u/.local/state/tallybox/RESCUE1.TBX and 90 more", "",
                      "Which would you like to do?"}))
         << first;
+}
+
+TEST(RescueAtStartUp, ALongPathIsShortenedSoThatTheScreenKeepsItsRows) {
+    TestConsole t;
+    MemoryFiles state;
+    state.files["RESCUE.TBX"] = "";
+    const std::string folder = "/tmp/a-rather-long-folder-name-for-state/and-another-level-of-it-here/tallybox/";
+    t.session.rescue.add_state_folder({&state, folder});
+    run_until_the_keys_run_out(t);
+    EXPECT_EQ(t.lines(1, 1), lines({"              * Tallybox-Quick Database *"})) << "nothing scrolled off";
+    const int at = t.row_of("  Unsaved records of an earlier run");
+    ASSERT_GT(at, 0);
+    const std::string path = t.lines(at + 1, at + 1).front();
+    EXPECT_EQ(path.size(), 79u) << path;
+    EXPECT_TRUE(path.starts_with("  /tmp/a-rather-long-")) << path;
+    EXPECT_TRUE(path.ends_with("level-of-it-here/tallybox/RESCUE.TBX")) << path;
+    EXPECT_NE(path.find("..."), std::string::npos) << path;
 }
 
 }  // namespace
