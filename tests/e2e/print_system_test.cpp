@@ -109,9 +109,19 @@ public:
         return true;
     }
     // A raw queue whose jobs go to job.N files, made the default destination.
+    // A scheduler that has only just started may still turn a request away,
+    // so each step is asked again for a while.
     bool add_default_queue() const {
-        return client({"lpadmin", "-p", kQueue, "-E", "-v", "jobfile:" + (folder_ / "job").string()}).status == 0 &&
-               client({"lpadmin", "-d", kQueue}).status == 0;
+        return settled({"lpadmin", "-p", kQueue, "-E", "-v", "jobfile:" + (folder_ / "job").string()}) &&
+               settled({"lpadmin", "-d", kQueue});
+    }
+    bool settled(const std::vector<std::string>& args) const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (client(args).status != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
     }
     // The job files written so far, by job number.
     std::vector<std::string> jobs() const {
