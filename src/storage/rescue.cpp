@@ -93,6 +93,12 @@ void RescueFile::keep_current(const Store& store) {
         give_up();
         return;
     }
+    // A file that another run's SAVE put in the rescue file's place holds
+    // none of this run's work: it is written again, under a name of its own.
+    if (holder_ && !still_ours(places_[*holder_])) {
+        holder_.reset();
+        tried_.reset();
+    }
     // A change is written once; one that failed is tried again with the
     // next change, never at every key.
     if (tried_ == store.changes) return;

@@ -275,10 +275,12 @@ TEST(RescueKeptCurrent, AFileThatTookTheRescueFilesPlaceIsNeverTouched) {
     ASSERT_EQ(files.files.count("RESCUE.TBX"), 1u);
     files.write_file("RESCUE.TBX", "SAVED BY ANOTHER RUN");
 
-    store.mark_changed();
-    rescue.keep_current(store);
+    rescue.keep_current(store);  // the next wait for a key, with no change since
     EXPECT_EQ(files.files.at("RESCUE.TBX"), "SAVED BY ANOTHER RUN");
     EXPECT_EQ(files.files.at("RESCUE1.TBX"), data_file_bytes(store, "RESCUE1.TBX")) << "a name of its own again";
+    store.mark_changed();
+    rescue.keep_current(store);
+    EXPECT_EQ(files.files.at("RESCUE1.TBX"), data_file_bytes(store, "RESCUE1.TBX"));
 
     files.write_file("RESCUE1.TBX", "SAVED AGAIN");
     rescue.give_up();
