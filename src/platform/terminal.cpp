@@ -212,8 +212,18 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // COLUMNS left in the environment by some earlier size.
     use_env(TRUE);
     use_tioctl(TRUE);
+    // The program's own handlers before curses is set up: curses then
+    // leaves SIGTSTP to them, where it would otherwise set it aside and
+    // back around every refresh (two system calls a frame). Stopping is
+    // done only in the key wait, never inside a refresh.
+    if (!signals::watch()) {
+        std::fclose(in_);
+        std::fclose(out_);
+        throw TerminalError("cannot watch for signals");
+    }
     SCREEN* screen = newterm(term, out_, in_);
     if (screen == nullptr) {
+        signals::unwatch();
         std::fclose(in_);
         std::fclose(out_);
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
@@ -284,10 +294,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
 
     too_small_ = too_small_now();
-    if (!signals::watch()) {
-        close();
-        throw TerminalError("cannot watch for signals");
-    }
 }
 
 Terminal::~Terminal() { close(); }
