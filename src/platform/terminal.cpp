@@ -134,6 +134,8 @@ bool choose_character_set() {
 // The columns of line r from the first to the last one in which the grids
 // differ, as [first, end); empty where the line is the same in both.
 std::pair<int, int> changed_columns(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    // Most lines of a frame are as they were: compared whole first.
+    if (a.row(r) == b.row(r)) return {0, 0};
     int first = 0, end = ScreenGrid::kColumns;
     while (first < end && a.at(r, first) == b.at(r, first)) ++first;
     while (end > first && a.at(r, end - 1) == b.at(r, end - 1)) --end;
