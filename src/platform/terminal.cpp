@@ -150,6 +150,11 @@ bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kC
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
+// Curses keeps (2 + lines) x (6 + columns) bytes of output before it writes,
+// 2322 for the 80x25 grid; a frame well within that goes out in one write()
+// without being gathered.
+constexpr std::size_t kSmallFrameBytes = 1024;
+
 // The character that the terminal's own modes make its suspend key
 // (Ctrl+Z unless the user chose another), or -1 when it has none. In the
 // program's raw modes it arrives as a character.
@@ -366,6 +371,9 @@ void Terminal::paint() {
     // of width 1; handed over as cells, curses takes a line without working
     // out each character's width and place as it does for text.
     cchar_t row[ScreenGrid::kColumns + 1] = {};
+    // A bound on the bytes curses sends for the changes: a cell at most 4
+    // bytes (UTF-8), a line's cursor movement and modes well under 64.
+    std::size_t bound = 0;
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
         // Handing curses a line costs more than the rest of a frame: only
         // what changed since the last paint is handed over, and curses
@@ -373,6 +381,7 @@ void Terminal::paint() {
         auto [first, end] = curses_holds_painted_ ? changed_columns(painted_, last_, r)
                                                   : std::pair{0, int{ScreenGrid::kColumns}};
         if (first == end) continue;
+        bound += static_cast<std::size_t>(end - first) * 4 + 64;
         for (int c = first; c < end; ++c) row[c - first].chars[0] = shown_[last_.at(r, c)];
         mvwadd_wchnstr(stdscr, r, first, row, end - first);
     }
@@ -383,7 +392,7 @@ void Terminal::paint() {
     }
     painted_.copy_screen(last_);
     curses_holds_painted_ = true;
-    refresh();
+    refresh(bound <= kSmallFrameBytes);
 }
 
 void Terminal::paint_too_small() {
@@ -394,8 +403,11 @@ void Terminal::paint_too_small() {
     refresh();
 }
 
-void Terminal::refresh() {
-    frames_->frame([] { wrefresh(stdscr); });
+void Terminal::refresh(bool small) {
+    if (small)
+        frames_->small_frame([] { wrefresh(stdscr); });
+    else
+        frames_->frame([] { wrefresh(stdscr); });
 }
 
 void Terminal::resized() {

@@ -55,8 +55,9 @@ public:
     Key next_key() override;
 
 private:
-    // Brings the terminal up to date with curses' picture, in one write.
-    void refresh();
+    // Brings the terminal up to date with curses' picture, in one write;
+    // small when at most a few short changes are to be sent.
+    void refresh(bool small = false);
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
