@@ -522,31 +522,40 @@ void Terminal::input_lost() {
 
 int Terminal::ending_signal() const { return signals::ending_signal(); }
 
-void Terminal::wait_for_input() {
+int Terminal::wait_for_input() {
     int in_fd = ::fileno(in_);
     pollfd watched[] = {{in_fd, POLLIN, 0}, {signals::wake_descriptor(), POLLIN, 0}};
     if (::poll(watched, std::size(watched), -1) < 0) {
         if (errno != EINTR) input_lost();
-        return;  // a signal came: a resize, say
+        return -1;  // a signal came: a resize, say
     }
     if (watched[1].revents != 0) signals::woken();
     // Readable with nothing to read is the end of input.
-    int waiting = 0;
     short keyboard = watched[0].revents;
-    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
-        ((keyboard & POLLIN) != 0 && ::ioctl(in_fd, FIONREAD, &waiting) == 0 && waiting == 0))
-        input_lost();
+    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0) input_lost();
+    if ((keyboard & POLLIN) == 0) return -1;
+    int waiting = 0;
+    if (::ioctl(in_fd, FIONREAD, &waiting) != 0) return -1;
+    if (waiting == 0) input_lost();
+    return waiting;
 }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
+    // The bytes waiting as the key wait found them on waking: not asked
+    // again of the terminal right after.
+    int known = -1;
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
-        if (follow_job_control()) continue;
-        int pending = 0;
-        ::ioctl(::fileno(in_), FIONREAD, &pending);
+        if (follow_job_control()) {
+            known = -1;
+            continue;
+        }
+        int pending = known > 0 ? known : 0;
+        if (known <= 0) ::ioctl(::fileno(in_), FIONREAD, &pending);
+        known = -1;
         wint_t wch = 0;
         int got;
         if (utf8_) {
@@ -563,7 +572,7 @@ Key Terminal::next_key() {
             if (pending > 0)
                 warning();
             else
-                wait_for_input();  // nothing has come yet
+                known = wait_for_input();  // nothing has come yet
             continue;
         }
 

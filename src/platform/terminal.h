@@ -88,8 +88,9 @@ private:
     // input).
     [[noreturn]] void input_lost();
     // Waits until the keyboard or a signal wakes the program; a terminal
-    // that has hung up ends the run as a hang-up does.
-    void wait_for_input();
+    // that has hung up ends the run as a hang-up does. The count of bytes
+    // waiting when the keyboard woke it, else -1.
+    int wait_for_input();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
