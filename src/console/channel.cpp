@@ -1,6 +1,8 @@
 #include "console/channel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console/number_text.h"
@@ -28,10 +30,28 @@ void Channel::new_line() {
     column_ = 0;
 }
 
+namespace {
+
+// The length of the run of printable bytes (code 32 and up) at the start
+// of s. Eight bytes are tested at a time, as a whole file's records or a
+// screenful of text are written through here: a byte below 32 in a word w
+// shows as a high bit of (w - 0x20...) & ~w & 0x80....
+std::size_t printable_run(std::string_view s) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::size_t run = 0;
+    for (std::uint64_t w; run + sizeof w <= s.size(); run += sizeof w) {
+        std::memcpy(&w, s.data() + run, sizeof w);
+        if (((w - kOnes * 32) & ~w & kOnes * 0x80) != 0) break;
+    }
+    while (run < s.size() && static_cast<unsigned char>(s[run]) >= 32) ++run;
+    return run;
+}
+
+}  // namespace
+
 void Channel::write_raw(std::string_view s) {
     while (!s.empty()) {
-        std::size_t run = 0;
-        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 32) ++run;
+        std::size_t run = printable_run(s);
         if (run == 0) {
             put(static_cast<unsigned char>(s.front()));
             s.remove_prefix(1);

@@ -25,6 +25,8 @@ public:
 
     // The line write: print items by the channel's rules.
     Channel& channel() { return channel_; }
+    // Room for about this many bytes, taken at once.
+    void reserve(std::size_t bytes) { sink_.bytes.reserve(bytes); }
     // Close: the bytes written so far and the end-of-file mark.
     std::string close();
 

@@ -124,20 +124,23 @@ std::string DiskFiles::read_file(const std::string& name) {
     if (::fstat(fd.get(), &st) != 0) throw system_failure(errno);
     if (!S_ISREG(st.st_mode)) throw Failure(error::PathFileAccessError, S_ISDIR(st.st_mode) ? EISDIR : 0);
     if (static_cast<std::size_t>(st.st_size) > kReadLimit) throw Failure(error::OutOfStringSpace, EFBIG);
-    std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string, with room for one byte more than the
+    // size: a read that fills it has found that the file grew meanwhile.
+    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == content.size()) content.resize(content.size() * 2);
+        ssize_t n = ::read(fd.get(), content.data() + got, content.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw Failure(error::PathFileAccessError, errno);
         }
         if (n == 0) break;
+        got += static_cast<std::size_t>(n);
         // A file that grows while it is read is held to the limit too.
-        if (content.size() + static_cast<std::size_t>(n) > kReadLimit) throw Failure(error::OutOfStringSpace, EFBIG);
-        content.append(buffer, static_cast<std::size_t>(n));
+        if (got > kReadLimit) throw Failure(error::OutOfStringSpace, EFBIG);
     }
+    content.resize(got);
     return content;
 }
 

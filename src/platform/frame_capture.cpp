@@ -34,6 +34,7 @@ void FrameCapture::end(bool send) {
     // The terminal first: whatever happens below, curses writes to it again.
     while (::dup2(terminal_fd_, curses_fd_) < 0 && (errno == EINTR || errno == EBUSY)) {
     }
+    kept_ = !send;
     if (!send) return;
     off_t size = ::lseek(memory_fd_, 0, SEEK_CUR);
     frame_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);

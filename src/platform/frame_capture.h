@@ -26,6 +26,18 @@ public:
         if (gathering) end(true);
     }
 
+    // Runs paint as frame does, but lets curses write itself when its output
+    // fits curses' own buffer, which it then sends in one write() as well:
+    // a frame of a few changed cells (a typed key's echo) costs five
+    // system calls fewer. Something kept back for the frame is gathered.
+    template <class Paint>
+    void small_frame(Paint paint) {
+        if (kept_)
+            frame(paint);
+        else
+            paint();
+    }
+
     // Runs step (a curses call that writes, such as a change of the cursor's
     // look) with its output kept back and sent at the front of the next frame.
     template <class Step>
@@ -43,6 +55,7 @@ private:
     int curses_fd_;
     int terminal_fd_ = -1;  // the terminal, kept while curses_fd_ stands for the memory file
     int memory_fd_ = -1;
+    bool kept_ = false;  // output kept back for the next frame
     std::string frame_;
 };
 

@@ -133,6 +133,10 @@ void record_hang_up() {
 }
 
 JobControl job_control() {
+    // Asked before every key: nothing recorded is the rule, and needs no
+    // signals held. One that comes after this look has woken the key wait
+    // and is taken at the next.
+    if (g_stop_asked == 0 && g_continued == 0) return JobControl::None;
     SignalsHeld held;
     if (g_stop_asked != 0) {
         g_stop_asked = 0;

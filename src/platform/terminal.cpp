@@ -134,6 +134,8 @@ bool choose_character_set() {
 // The columns of line r from the first to the last one in which the grids
 // differ, as [first, end); empty where the line is the same in both.
 std::pair<int, int> changed_columns(const ScreenGrid& a, const ScreenGrid& b, int r) {
+    // Most lines of a frame are as they were: compared whole first.
+    if (a.row(r) == b.row(r)) return {0, 0};
     int first = 0, end = ScreenGrid::kColumns;
     while (first < end && a.at(r, first) == b.at(r, first)) ++first;
     while (end > first && a.at(r, end - 1) == b.at(r, end - 1)) --end;
@@ -147,6 +149,11 @@ SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
 bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kColumns; }
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
+
+// Curses keeps (2 + lines) x (6 + columns) bytes of output before it writes,
+// 2322 for the 80x25 grid; a frame well within that goes out in one write()
+// without being gathered.
+constexpr std::size_t kSmallFrameBytes = 1024;
 
 // The character that the terminal's own modes make its suspend key
 // (Ctrl+Z unless the user chose another), or -1 when it has none. In the
@@ -212,8 +219,18 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // COLUMNS left in the environment by some earlier size.
     use_env(TRUE);
     use_tioctl(TRUE);
+    // The program's own handlers before curses is set up: curses then
+    // leaves SIGTSTP to them, where it would otherwise set it aside and
+    // back around every refresh (two system calls a frame). Stopping is
+    // done only in the key wait, never inside a refresh.
+    if (!signals::watch()) {
+        std::fclose(in_);
+        std::fclose(out_);
+        throw TerminalError("cannot watch for signals");
+    }
     SCREEN* screen = newterm(term, out_, in_);
     if (screen == nullptr) {
+        signals::unwatch();
         std::fclose(in_);
         std::fclose(out_);
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
@@ -284,10 +301,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     for (const KeySequence& k : common_key_sequences()) understand(k.bytes, k.key);
 
     too_small_ = too_small_now();
-    if (!signals::watch()) {
-        close();
-        throw TerminalError("cannot watch for signals");
-    }
 }
 
 Terminal::~Terminal() { close(); }
@@ -358,6 +371,9 @@ void Terminal::paint() {
     // of width 1; handed over as cells, curses takes a line without working
     // out each character's width and place as it does for text.
     cchar_t row[ScreenGrid::kColumns + 1] = {};
+    // A bound on the bytes curses sends for the changes: a cell at most 4
+    // bytes (UTF-8), a line's cursor movement and modes well under 64.
+    std::size_t bound = 0;
     for (int r = 0; r < ScreenGrid::kRows; ++r) {
         // Handing curses a line costs more than the rest of a frame: only
         // what changed since the last paint is handed over, and curses
@@ -365,6 +381,7 @@ void Terminal::paint() {
         auto [first, end] = curses_holds_painted_ ? changed_columns(painted_, last_, r)
                                                   : std::pair{0, int{ScreenGrid::kColumns}};
         if (first == end) continue;
+        bound += static_cast<std::size_t>(end - first) * 4 + 64;
         for (int c = first; c < end; ++c) row[c - first].chars[0] = shown_[last_.at(r, c)];
         mvwadd_wchnstr(stdscr, r, first, row, end - first);
     }
@@ -375,7 +392,7 @@ void Terminal::paint() {
     }
     painted_.copy_screen(last_);
     curses_holds_painted_ = true;
-    refresh();
+    refresh(bound <= kSmallFrameBytes);
 }
 
 void Terminal::paint_too_small() {
@@ -386,8 +403,11 @@ void Terminal::paint_too_small() {
     refresh();
 }
 
-void Terminal::refresh() {
-    frames_->frame([] { wrefresh(stdscr); });
+void Terminal::refresh(bool small) {
+    if (small)
+        frames_->small_frame([] { wrefresh(stdscr); });
+    else
+        frames_->frame([] { wrefresh(stdscr); });
 }
 
 void Terminal::resized() {
@@ -502,31 +522,40 @@ void Terminal::input_lost() {
 
 int Terminal::ending_signal() const { return signals::ending_signal(); }
 
-void Terminal::wait_for_input() {
+int Terminal::wait_for_input() {
     int in_fd = ::fileno(in_);
     pollfd watched[] = {{in_fd, POLLIN, 0}, {signals::wake_descriptor(), POLLIN, 0}};
     if (::poll(watched, std::size(watched), -1) < 0) {
         if (errno != EINTR) input_lost();
-        return;  // a signal came: a resize, say
+        return -1;  // a signal came: a resize, say
     }
     if (watched[1].revents != 0) signals::woken();
     // Readable with nothing to read is the end of input.
-    int waiting = 0;
     short keyboard = watched[0].revents;
-    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0 ||
-        ((keyboard & POLLIN) != 0 && ::ioctl(in_fd, FIONREAD, &waiting) == 0 && waiting == 0))
-        input_lost();
+    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0) input_lost();
+    if ((keyboard & POLLIN) == 0) return -1;
+    int waiting = 0;
+    if (::ioctl(in_fd, FIONREAD, &waiting) != 0) return -1;
+    if (waiting == 0) input_lost();
+    return waiting;
 }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
+    // The bytes waiting as the key wait found them on waking: not asked
+    // again of the terminal right after.
+    int known = -1;
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
-        if (follow_job_control()) continue;
-        int pending = 0;
-        ::ioctl(::fileno(in_), FIONREAD, &pending);
+        if (follow_job_control()) {
+            known = -1;
+            continue;
+        }
+        int pending = known > 0 ? known : 0;
+        if (known <= 0) ::ioctl(::fileno(in_), FIONREAD, &pending);
+        known = -1;
         wint_t wch = 0;
         int got;
         if (utf8_) {
@@ -543,7 +572,7 @@ Key Terminal::next_key() {
             if (pending > 0)
                 warning();
             else
-                wait_for_input();  // nothing has come yet
+                known = wait_for_input();  // nothing has come yet
             continue;
         }
 

@@ -55,8 +55,9 @@ public:
     Key next_key() override;
 
 private:
-    // Brings the terminal up to date with curses' picture, in one write.
-    void refresh();
+    // Brings the terminal up to date with curses' picture, in one write;
+    // small when at most a few short changes are to be sent.
+    void refresh(bool small = false);
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
@@ -87,8 +88,9 @@ private:
     // input).
     [[noreturn]] void input_lost();
     // Waits until the keyboard or a signal wakes the program; a terminal
-    // that has hung up ends the run as a hang-up does.
-    void wait_for_input();
+    // that has hung up ends the run as a hang-up does. The count of bytes
+    // waiting when the keyboard woke it, else -1.
+    int wait_for_input();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/number_reading.h"
 #include "records/scan_engine.h"
@@ -14,7 +15,7 @@ namespace tallybox {
 
 namespace {
 
-// One key per record slot, moved together with its record.
+// One key per record slot, as the records stood before the sort.
 using KeyTable = std::array<std::string, kRecordLimit + 1>;
 
 // Asks for the sort field until it names one of the fields, showing the
@@ -63,24 +64,33 @@ bool greater(std::string_view a, std::string_view b, bool numeric) {
 
 // Shell sort with halving gaps. Only a greater key causes an exchange, and
 // the walk back after an exchange stops at the first pair in order: that
-// fixes the order in which records with equal keys come out. True when any
-// record moved.
-bool shell_sort(Store& store, KeyTable& keys, bool numeric) {
+// fixes the order in which records with equal keys come out. The exchanges
+// are made in a table of slot numbers, and the records are put in their
+// new order once at the end: a short key lives inside its string, which an
+// exchange would copy. True when any record moved.
+bool shell_sort(Store& store, const KeyTable& keys, bool numeric) {
     const int n = store.record_count;
+    std::vector<int> slot(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) slot[static_cast<std::size_t>(i)] = i;
     bool moved = false;
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int j = 1; j <= n - gap; ++j) {
             for (int i = j; i >= 1; i -= gap) {
-                const auto lower = static_cast<std::size_t>(i);
-                const auto upper = static_cast<std::size_t>(i + gap);
-                if (!greater(keys[lower], keys[upper], numeric)) break;
-                std::swap(keys[lower], keys[upper]);
-                std::swap(store.records[lower], store.records[upper]);
+                int& lower = slot[static_cast<std::size_t>(i)];
+                int& upper = slot[static_cast<std::size_t>(i + gap)];
+                if (!greater(keys[static_cast<std::size_t>(lower)], keys[static_cast<std::size_t>(upper)], numeric))
+                    break;
+                std::swap(lower, upper);
                 moved = true;
             }
         }
     }
-    return moved;
+    if (!moved) return false;
+    std::vector<std::string> sorted(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i)
+        sorted[static_cast<std::size_t>(i)] = std::move(store.records[static_cast<std::size_t>(slot[static_cast<std::size_t>(i)])]);
+    for (int i = 1; i <= n; ++i) store.records[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
+    return true;
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A line item between double quotes, written in three pieces so that no
+// copy of a record is made: the channel writes them as it would the one.
+void quoted_line(Channel& out, std::string_view text) {
+    out.text("\"", Sep::Join);
+    out.text(text, Sep::Join);
+    out.text("\"");
+}
+
 // Line 1 is read back as two unquoted items, which end at a comma or a
 // line end and lose their outer blanks; a name or title that would
 // not survive that (a loaded title may hold a line end) is written between
@@ -32,6 +40,12 @@ std::string data_file_name(std::string typed) {
 
 std::string data_file_bytes(const Store& store, std::string_view stored_name) {
     TextFileWriter file;
+    // The whole file in one piece from the start: grown line by line, a
+    // full file's bytes were copied over again and again.
+    std::size_t size = stored_name.size() + store.file_title.size() + 32;
+    for (int j = 1; j <= store.field_count; ++j) size += store.field_definitions[static_cast<std::size_t>(j)].size() + 1;
+    for (int i = 1; i <= store.record_count; ++i) size += store.records[static_cast<std::size_t>(i)].size() + 4;
+    file.reserve(size);
     Channel& out = file.channel();
     out.text(line_one_item(stored_name, false), Sep::Join);
     out.text(",", Sep::Join);
@@ -46,9 +60,9 @@ std::string data_file_bytes(const Store& store, std::string_view stored_name) {
         definitions += store.field_definitions[static_cast<std::size_t>(j)];
         definitions += kFieldSeparator;
     }
-    out.text(quoted(definitions));
+    quoted_line(out, definitions);
 
-    for (int i = 1; i <= store.record_count; ++i) out.text(quoted(store.records[static_cast<std::size_t>(i)]));
+    for (int i = 1; i <= store.record_count; ++i) quoted_line(out, store.records[static_cast<std::size_t>(i)]);
     return file.close();
 }
 

@@ -267,5 +267,26 @@ TEST(UnlimitedChannel, NeverEndsALineByItself) {
     EXPECT_EQ(sink.bytes.find("<wrap>"), std::string::npos);
 }
 
+// Text is written in runs of printable bytes, found eight at a time: a
+// control byte at any place of a word still passes through on its own and
+// does not advance the column (a carriage return starts it again), and a
+// byte above 127 counts as printable.
+TEST(UnlimitedChannel, ControlBytesAtEveryPlaceOfALongTextKeepBytesAndColumn) {
+    for (unsigned char control : {'\x07', '\r', '\x1f'}) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string text(24, 'A');
+            text[at] = static_cast<char>(control);
+            text[(at + 9) % 24] = static_cast<char>(0xC4);
+            ByteSink sink;
+            Channel channel(sink, Channel::kUnlimited);
+            channel.text("xy", Sep::Join);
+            channel.text(text, Sep::Join);
+            EXPECT_EQ(sink.bytes, "xy" + text) << int(control) << " at " << at;
+            const int expected = control == '\r' ? static_cast<int>(23 - at) : 2 + 23;
+            EXPECT_EQ(channel.column(), expected) << int(control) << " at " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tallybox::testing
