@@ -369,7 +369,9 @@ TEST_P(LabelsRefused, SayWhyInOneLineAndWriteNothing) {
     words.insert(words.end(), c.args.begin(), c.args.end());
     ToolResult r = folder.run(words);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).find(c.message), 0u) << r.err;
+    EXPECT_EQ(r.err.find(c.message), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
     EXPECT_EQ(r.out, "") << "no summary of a file not written";
     EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir.path()), {}), 1) << "only T.TBX";
@@ -436,7 +438,7 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
         if (!kPdf && mode != "--text") continue;
         ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", mode, "-o", "OUT.pdf"});
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("OUT.pdf: File exists\ntbxtool: give --force to replace it\n"), std::string::npos)
+        EXPECT_NE(r.err.find("OUT.pdf: File exists (give --force to replace it)\n"), std::string::npos)
             << r.err;
         EXPECT_EQ(folder.dir.get("OUT.pdf"), "mine");
     }
