@@ -447,6 +447,22 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
     EXPECT_EQ(folder.dir.get("OUT.pdf"), "Name1 Q" + std::string(21, ' ') + "Name2 Q\r\n\r\n\r\n");
 }
 
+// Fonts are found once per process, so the program itself runs with a font
+// configuration that names no font.
+TEST(LabelsOutput, WithoutAnyFontNothingIsWrittenAndTheMessageSaysSo) {
+    if (!kPdf) GTEST_SKIP() << kNoPdf;
+    ToolFolder folder;
+    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    folder.dir.put("fonts.conf", "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n");
+    const std::string dir = folder.dir.path().string();
+    const std::string said = output_of("cd '" + dir + "' && FONTCONFIG_FILE='" + dir + "/fonts.conf' '" TBXTOOL_BINARY
+                                       "' labels T.TBX --lines 1 --sheet a4-21 -o OUT.pdf 2>&1; echo status $?");
+    EXPECT_EQ(said,
+              "tbxtool labels: no font to set the labels in (install fonts-dejavu-core): nothing written to OUT.pdf\n"
+              "status 1\n");
+    EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
+}
+
 TEST(LabelsOutput, WithoutCairoAndPangoOnlyTheTextIsWritten) {
     if (kPdf) GTEST_SKIP() << "tbxtool is built with its PDF output";
     ToolFolder folder;
