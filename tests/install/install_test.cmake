@@ -30,6 +30,15 @@ function(check_installed root)
       endif()
     endforeach()
   endif()
+  # Both pages are templates: each is filled in with the version, no
+  # placeholder left.
+  foreach(page ${man_pages})
+    execute_process(COMMAND gzip -dc "${root}/${page}" OUTPUT_VARIABLE text)
+    string(FIND "${text}" "\"tallybox ${VERSION}\"" versioned)
+    if(versioned EQUAL -1 OR text MATCHES "@[A-Z_]+@")
+      message(FATAL_ERROR "${page} is not filled in with the version ${VERSION}")
+    endif()
+  endforeach()
   execute_process(COMMAND gzip -dc "${root}/share/man/man1/tallybox.1.gz" OUTPUT_VARIABLE text)
   # Searched as plain text: the path may hold characters such as "+".
   string(FIND "${text}" "\n.BR ${help_file} .\n" named)
