@@ -242,7 +242,7 @@ int run_check(const Words& words, Context& io) {
         io.out << kCheckHelp;
         return kDone;
     }
-    if (!args || args->files.empty()) return usage_error(io, "check", args ? "no data file named" : problem, kCheckHelp);
+    if (!args || args->files.empty()) return usage_error(io, "check", args ? "no data file named" : problem);
     int status = kDone;
     for (const std::string& name : args->files) {
         std::optional<std::string> bytes = read_input(io, name);

@@ -95,7 +95,7 @@ int run_export(const Words& words, Context& io) {
         problem = "unknown format " + format;
     else if (args && (format == "sqlite") != args->value("-o").has_value())
         problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
-    if (!problem.empty()) return usage_error(io, "export", problem, kExportHelp);
+    if (!problem.empty()) return usage_error(io, "export", problem);
 
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);

@@ -209,7 +209,7 @@ int run_import(const Words& words, Context& io) {
     }
     if (args && args->files.size() != 1) problem = "name exactly one CSV file";
     else if (args && !args->value("-o")) problem = "name the new data file with -o NEW.TBX";
-    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
+    if (!problem.empty()) return usage_error(io, "import", problem);
     const std::string& csv_name = args->files.front();
     const std::string out = output_name(*args->value("-o"));
     const std::string stored_name = out.substr(out.find_last_of('/') + 1);
@@ -218,7 +218,7 @@ int run_import(const Words& words, Context& io) {
     if (!csv) return kCannotRun;
     Refusals refusals{csv_name, io.err};
     std::optional<Store> store = import_store(*csv, *args, stored_name, refusals, &problem);
-    if (!problem.empty()) return usage_error(io, "import", problem, kImportHelp);
+    if (!problem.empty()) return usage_error(io, "import", problem);
     if (!store) {
         io.err << "tbxtool import: nothing written to " << out << "\n";
         return kRefused;

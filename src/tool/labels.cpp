@@ -282,7 +282,7 @@ int run_labels(const Words& given, Context& io) {
     if (problem.empty()) n = number_option(*args, "--lines", 0, 1, kLabelLines, &problem);
     if (n) choice = read_choice(*args, search, &problem);
     if (choice) layout = read_layout(*args, &problem);
-    if (!layout) return usage_error(io, "labels", problem, kLabelsHelp);
+    if (!layout) return usage_error(io, "labels", problem);
 
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);

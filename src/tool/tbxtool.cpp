@@ -30,19 +30,20 @@ using Subcommand = int (*)(const Words&, Context&);
 
 }  // namespace
 
-void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing) {
+void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing, std::string_view remedy) {
     io.err << "tbxtool: " << name << ": ";
     if (failure.system_error == 0) {
         // No system call failed: the name itself names no file.
-        io.err << (failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code)) << "\n";
-        return;
+        io.err << (failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code));
+    } else {
+        io.err << std::strerror(failure.system_error);
+        // A new file is missing only where its folder is.
+        std::size_t slash = name.find_last_of('/');
+        if (writing && failure.system_error == ENOENT && failure.code != error::BadFileNumber &&
+            slash != std::string::npos && slash > 0)
+            io.err << ": the folder " << name.substr(0, slash) << " does not exist";
     }
-    io.err << std::strerror(failure.system_error);
-    // A new file is missing only where its folder is.
-    std::size_t slash = name.find_last_of('/');
-    if (writing && failure.system_error == ENOENT && failure.code != error::BadFileNumber && slash != std::string::npos &&
-        slash > 0)
-        io.err << ": the folder " << name.substr(0, slash) << " does not exist";
+    if (!remedy.empty()) io.err << " (" << remedy << ")";
     io.err << "\n";
 }
 
@@ -55,8 +56,8 @@ std::optional<std::string> read_input(Context& io, const std::string& name) {
     }
 }
 
-int usage_error(Context& io, std::string_view command, const std::string& problem, std::string_view help) {
-    io.err << "tbxtool " << command << ": " << problem << "\n" << help;
+int usage_error(Context& io, std::string_view command, const std::string& problem) {
+    io.err << "tbxtool " << command << ": " << problem << "; see tbxtool " << command << " --help\n";
     return kCannotRun;
 }
 
@@ -67,10 +68,9 @@ int write_output(Context& io, const std::string& name, std::string_view bytes, b
         else
             io.files.write_new_file(name, bytes);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure, true);
-        if (failure.code != error::FileAlreadyExists) return kCannotRun;
-        io.err << "tbxtool: give --force to replace it\n";
-        return kRefused;
+        const bool exists = failure.code == error::FileAlreadyExists;
+        report_failure(io, name, failure, true, exists ? "give --force to replace it" : "");
+        return exists ? kRefused : kCannotRun;
     }
     return kDone;
 }

@@ -41,16 +41,18 @@ int run_tool(const Words& words, Context& io);
 
 // "tbxtool: FILE: message" on err for a failure of the file system, in the
 // system's own words ("No such file or directory", "Is a directory"); for
-// a file being written, the folder that does not exist is named.
-void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing = false);
+// a file being written, the folder that does not exist is named. A remedy,
+// where there is one, follows in parentheses on the same line.
+void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing = false,
+                    std::string_view remedy = {});
 
 // The whole content of a file; nothing, after a report, when it cannot be
 // read.
 std::optional<std::string> read_input(Context& io, const std::string& name);
 
-// Wrong words for a command: the problem and the command's usage on err.
-// The exit status.
-int usage_error(Context& io, std::string_view command, const std::string& problem, std::string_view help);
+// Wrong words for a command: one line on err with the problem and where the
+// command's usage is told. The exit status.
+int usage_error(Context& io, std::string_view command, const std::string& problem);
 
 // Writes a new file whole, as SAVE does; an existing file is replaced only
 // when force is set. The exit status.

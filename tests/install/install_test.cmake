@@ -30,6 +30,15 @@ function(check_installed root)
       endif()
     endforeach()
   endif()
+  # Both pages are templates: each is filled in with the version, no
+  # placeholder left.
+  foreach(page ${man_pages})
+    execute_process(COMMAND gzip -dc "${root}/${page}" OUTPUT_VARIABLE text)
+    string(FIND "${text}" "\"tallybox ${VERSION}\"" versioned)
+    if(versioned EQUAL -1 OR text MATCHES "@[A-Z_]+@")
+      message(FATAL_ERROR "${page} is not filled in with the version ${VERSION}")
+    endif()
+  endforeach()
   execute_process(COMMAND gzip -dc "${root}/share/man/man1/tallybox.1.gz" OUTPUT_VARIABLE text)
   # Searched as plain text: the path may hold characters such as "+".
   string(FIND "${text}" "\n.BR ${help_file} .\n" named)
@@ -56,10 +65,13 @@ if(DPKG_DEB)
     message(FATAL_ERROR "cpack made ${count} packages, status ${status}: ${out}")
   endif()
   execute_process(COMMAND "${DPKG_DEB}" -x ${packages} "${WORK_DIR}/unpacked" RESULT_VARIABLE status)
-  execute_process(COMMAND "${DPKG_DEB}" -f ${packages} Package Version Depends OUTPUT_VARIABLE fields)
-  # The packaged programs use the system's curses and SQLite libraries.
+  execute_process(COMMAND "${DPKG_DEB}" -f ${packages} Package Version Depends Recommends
+                  OUTPUT_VARIABLE fields)
+  # The packaged programs use the system's curses and SQLite libraries, and
+  # the labels' PDF wants its font.
   if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\nDepends: "
-     OR NOT fields MATCHES "libncursesw?6" OR NOT fields MATCHES "libsqlite3")
+     OR NOT fields MATCHES "libncursesw?6" OR NOT fields MATCHES "libsqlite3"
+     OR NOT fields MATCHES "\nRecommends: fonts-dejavu-core\n")
     message(FATAL_ERROR "the package cannot be unpacked or says the wrong things: ${fields}")
   endif()
   set(help_file "/usr/share/tallybox/TALLYBOX.HLP")

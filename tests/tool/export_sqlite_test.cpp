@@ -88,7 +88,7 @@ TEST(ExportSqlite, AnExistingDatabaseIsReplacedOnlyWithForce) {
     folder.dir.put("old.db", "precious");
     ToolResult r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tbxtool: old.db: File exists\ntbxtool: give --force to replace it\n");
+    EXPECT_EQ(r.err, "tbxtool: old.db: File exists (give --force to replace it)\n");
     EXPECT_EQ(folder.dir.get("old.db"), "precious");
 
     r = folder.run({"export", "FRIENDS.TBX", "--format", "sqlite", "-o", "old.db", "--force"});

@@ -142,7 +142,7 @@ TEST(Import, NeverReplacesAFileWithoutForce) {
     folder.dir.put("OLD.TBX", "precious");
     ToolResult r = folder.run({"import", "in.csv", "-o", "OLD.TBX"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tbxtool: OLD.TBX: File exists\ntbxtool: give --force to replace it\n");
+    EXPECT_EQ(r.err, "tbxtool: OLD.TBX: File exists (give --force to replace it)\n");
     EXPECT_EQ(folder.dir.get("OLD.TBX"), "precious");
     r = folder.run({"import", "in.csv", "-o", "OLD.TBX", "--force", "--title", "\u00BDPRICE, SALE"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -369,7 +369,9 @@ TEST_P(LabelsRefused, SayWhyInOneLineAndWriteNothing) {
     words.insert(words.end(), c.args.begin(), c.args.end());
     ToolResult r = folder.run(words);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).find(c.message), 0u) << r.err;
+    EXPECT_EQ(r.err.find(c.message), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
     EXPECT_EQ(r.out, "") << "no summary of a file not written";
     EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir.path()), {}), 1) << "only T.TBX";
@@ -436,13 +438,29 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
         if (!kPdf && mode != "--text") continue;
         ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", mode, "-o", "OUT.pdf"});
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("OUT.pdf: File exists\ntbxtool: give --force to replace it\n"), std::string::npos)
+        EXPECT_NE(r.err.find("OUT.pdf: File exists (give --force to replace it)\n"), std::string::npos)
             << r.err;
         EXPECT_EQ(folder.dir.get("OUT.pdf"), "mine");
     }
     ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", "--text", "-o", "OUT.pdf", "--force"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(folder.dir.get("OUT.pdf"), "Name1 Q" + std::string(21, ' ') + "Name2 Q\r\n\r\n\r\n");
+}
+
+// Fonts are found once per process, so the program itself runs with a font
+// configuration that names no font.
+TEST(LabelsOutput, WithoutAnyFontNothingIsWrittenAndTheMessageSaysSo) {
+    if (!kPdf) GTEST_SKIP() << kNoPdf;
+    ToolFolder folder;
+    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    folder.dir.put("fonts.conf", "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n");
+    const std::string dir = folder.dir.path().string();
+    const std::string said = output_of("cd '" + dir + "' && FONTCONFIG_FILE='" + dir + "/fonts.conf' '" TBXTOOL_BINARY
+                                       "' labels T.TBX --lines 1 --sheet a4-21 -o OUT.pdf 2>&1; echo status $?");
+    EXPECT_EQ(said,
+              "tbxtool labels: no font to set the labels in (install fonts-dejavu-core): nothing written to OUT.pdf\n"
+              "status 1\n");
+    EXPECT_FALSE(folder.dir.exists("OUT.pdf"));
 }
 
 TEST(LabelsOutput, WithoutCairoAndPangoOnlyTheTextIsWritten) {

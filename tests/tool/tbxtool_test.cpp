@@ -60,6 +60,26 @@ TEST(Tbxtool, ReadsAndWritesFilesOfTheCurrentDirectory) {
         << "an output that cannot be written is no success";
 }
 
+// Wrong words get one line, which says where the usage is told, and the
+// exit status of a command that cannot run.
+TEST(Tbxtool, WrongWordsGetOneLineForEveryCommand) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    const std::pair<tool::Words, std::string> cases[] = {
+        {{"check"}, "tbxtool check: no data file named; see tbxtool check --help\n"},
+        {{"export", "FRIENDS.TBX", "--colour"}, "tbxtool export: unknown option --colour; see tbxtool export --help\n"},
+        {{"import", "rows.csv"}, "tbxtool import: name the new data file with -o NEW.TBX; see tbxtool import --help\n"},
+        {{"labels", "FRIENDS.TBX", "--lines", "0", "--text"},
+         "tbxtool labels: --lines takes a number from 1 to 21, not \"0\"; see tbxtool labels --help\n"},
+    };
+    for (const auto& [words, err] : cases) {
+        ToolResult r = folder.run(words);
+        EXPECT_EQ(r.status, 2) << err;
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 // A path that names no usable file gets the system's own words, for input
 // and output alike.
 TEST(Tbxtool, BadPathsAreToldInTheSystemsWords) {
@@ -88,7 +108,7 @@ TEST(Tbxtool, BadPathsAreToldInTheSystemsWords) {
         {{"import", "rows.csv", "-o", "adir/"}, 2, "tbxtool: adir/: Is a directory\n"},
         {{"import", "adir", "-o", "NEW.TBX"}, 2, "tbxtool: adir: Is a directory\n"},
         {{"import", "rows.csv", "-o", "FRIENDS.TBX"}, 1,
-         "tbxtool: FRIENDS.TBX: File exists\ntbxtool: give --force to replace it\n"},
+         "tbxtool: FRIENDS.TBX: File exists (give --force to replace it)\n"},
     };
     // The superuser reads every file whatever its permissions.
     if (::geteuid() != 0) cases.push_back({{"check", "LOCKED.TBX"}, 2, "tbxtool: LOCKED.TBX: Permission denied\n"});

@@ -110,8 +110,12 @@ public:
         pango_cairo_show_layout(cr, layout_.get());
     }
 
+    // Where no font at all is installed, pango finds none to load (its
+    // generic family names stand for nothing) and would set empty boxes.
+    bool has_font() { return loaded_font() != nullptr; }
+
     std::string family() {
-        Owned<PangoFont, unref_object<PangoFont>> font(pango_context_load_font(context_.get(), font_.get()));
+        Owned<PangoFont, unref_object<PangoFont>> font = loaded_font();
         if (!font) return "";
         Owned<PangoFontDescription, pango_font_description_free> described(pango_font_describe(font.get()));
         const char* family = pango_font_description_get_family(described.get());
@@ -123,6 +127,10 @@ private:
     Owned<PangoContext, unref_object<PangoContext>> context_;
     Owned<PangoLayout, unref_object<PangoLayout>> layout_;
     Owned<PangoFontDescription, pango_font_description_free> font_;
+
+    Owned<PangoFont, unref_object<PangoFont>> loaded_font() {
+        return Owned<PangoFont, unref_object<PangoFont>>(pango_context_load_font(context_.get(), font_.get()));
+    }
 };
 
 struct Inner {
@@ -163,6 +171,10 @@ LabelPdf label_sheet_pdf(const LabelSheet& sheet, std::span<const SheetLabel> la
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "tbxtool labels");
     Owned<cairo_t, cairo_destroy> cr(cairo_create(surface.get()));
     Typesetter type(cr.get());
+    if (!type.has_font()) {
+        result.refusal = "no font to set the labels in (install fonts-dejavu-core)";
+        return result;
+    }
     result.font_family = type.family();
 
     const Inner inner{sheet.label_width - 2 * kInnerX, sheet.label_height - 2 * kInnerY};

@@ -38,7 +38,8 @@ inline constexpr char kLabelFont[] = "DejaVu Sans";
 // pages as they need. One font size serves every label: the largest, in
 // steps of half a point from 12 down to 6, at which every label fits inside its inner margin.
 // When even the smallest is too large for one, nothing is set and the
-// refusal names the first such label's record and line.
+// refusal names the first such label's record and line. Where no font is
+// installed at all, the refusal says so.
 LabelPdf label_sheet_pdf(const LabelSheet& sheet, std::span<const SheetLabel> labels, const SheetChoices& choices);
 
 }  // namespace tallybox::tool
