@@ -4,17 +4,21 @@ namespace tallybox::tool {
 
 namespace {
 
-// A value as a SQL string literal: between single quotes, each one inside
-// doubled. Backslashes are plain characters in standard SQL; the text holds
-// no line end or control character, which the code page shows as graphics.
-std::string literal(std::string_view text) {
-    std::string quoted = "'";
+// The text between two quote marks, each mark inside doubled: the one rule
+// of standard SQL for string literals (') and identifiers (").
+std::string quoted(std::string_view text, char mark) {
+    std::string result(1, mark);
     for (char c : text) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
+        if (c == mark) result += mark;
+        result += c;
     }
-    return quoted + "'";
+    return result + mark;
 }
+
+// A value as a SQL string literal. Backslashes are plain characters in
+// standard SQL; the text holds no line end or control character, which the
+// code page shows as graphics.
+std::string literal(std::string_view text) { return quoted(text, '\''); }
 
 std::string row_text(const std::string& table, const std::vector<std::string>& values) {
     std::string text = "INSERT INTO " + table + " VALUES (";
@@ -29,14 +33,7 @@ std::string table_name_for(const std::string& file_name) {
     return base.substr(0, base.rfind('.'));
 }
 
-std::string sql_identifier(std::string_view name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
+std::string sql_identifier(std::string_view name) { return quoted(name, '"'); }
 
 std::string_view sql_type(NumberKind kind, bool for_any_server) {
     switch (kind) {
