@@ -22,9 +22,9 @@ enum class ScreenSwitching { Switches, Stays, Unknown };
 // Switches back to the normal screen (leave) and asks the terminal where
 // its cursor is, then switches to the alternate screen (enter), moves the
 // cursor, switches back and asks again, twice, with the cursor moved to two
-// different places; ends on the alternate screen. A terminal that switched puts the cursor back where it
-// was each time; one that stayed leaves it where it was moved, which one
-// of the two places is not.
+// different places; ends on the alternate screen. A terminal that switched
+// puts the cursor back where it was each time; one that stayed leaves it
+// where it was moved, which one of the two places is not.
 std::string screen_switching_question(std::string_view enter, std::string_view leave);
 
 // The answers to the question, as they come in.

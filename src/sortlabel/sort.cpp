@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,27 +70,27 @@ bool greater(std::string_view a, std::string_view b, bool numeric) {
 // new order once at the end: a short key lives inside its string, which an
 // exchange would copy. True when any record moved.
 bool shell_sort(Store& store, const KeyTable& keys, bool numeric) {
-    const int n = store.record_count;
-    std::vector<int> slot(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) slot[static_cast<std::size_t>(i)] = i;
+    const auto n = static_cast<std::size_t>(store.record_count);
+    std::vector<std::size_t> slot(n + 1);
+    std::iota(slot.begin(), slot.end(), 0);
     bool moved = false;
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int j = 1; j <= n - gap; ++j) {
-            for (int i = j; i >= 1; i -= gap) {
-                int& lower = slot[static_cast<std::size_t>(i)];
-                int& upper = slot[static_cast<std::size_t>(i + gap)];
-                if (!greater(keys[static_cast<std::size_t>(lower)], keys[static_cast<std::size_t>(upper)], numeric))
-                    break;
+    for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
+        for (std::size_t j = 1; j + gap <= n; ++j) {
+            // The walk back goes on while a slot a gap lower is left.
+            for (std::size_t i = j;; i -= gap) {
+                std::size_t& lower = slot[i];
+                std::size_t& upper = slot[i + gap];
+                if (!greater(keys[lower], keys[upper], numeric)) break;
                 std::swap(lower, upper);
                 moved = true;
+                if (i <= gap) break;
             }
         }
     }
     if (!moved) return false;
-    std::vector<std::string> sorted(static_cast<std::size_t>(n) + 1);
-    for (int i = 1; i <= n; ++i)
-        sorted[static_cast<std::size_t>(i)] = std::move(store.records[static_cast<std::size_t>(slot[static_cast<std::size_t>(i)])]);
-    for (int i = 1; i <= n; ++i) store.records[static_cast<std::size_t>(i)] = std::move(sorted[static_cast<std::size_t>(i)]);
+    std::vector<std::string> sorted(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) sorted[i] = std::move(store.records[slot[i]]);
+    for (std::size_t i = 1; i <= n; ++i) store.records[i] = std::move(sorted[i]);
     return true;
 }
 
