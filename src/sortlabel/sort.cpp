@@ -55,21 +55,16 @@ int first_overflowing_key(const Store& store, const KeyTable& keys) {
     return 0;
 }
 
-// Whether key a sorts after key b. Text compares character by character as
-// unsigned byte values (the standard char traits do exactly that), a shorter
-// text before a longer one that begins with it; numbers are read afresh at
-// every comparison.
-bool greater(std::string_view a, std::string_view b, bool numeric) {
-    return numeric ? number_reading(a) > number_reading(b) : a > b;
-}
-
 // Shell sort with halving gaps. Only a greater key causes an exchange, and
 // the walk back after an exchange stops at the first pair in order: that
-// fixes the order in which records with equal keys come out. The exchanges
-// are made in a table of slot numbers, and the records are put in their
-// new order once at the end: a short key lives inside its string, which an
-// exchange would copy. True when any record moved.
-bool shell_sort(Store& store, const KeyTable& keys, bool numeric) {
+// fixes the order in which records with equal keys come out. Text compares
+// character by character as unsigned byte values (the standard char traits
+// do exactly that), a shorter text before a longer one that begins with it.
+// The exchanges are made in a table of slot numbers, and the records are
+// put in their new order once at the end: a short key lives inside its
+// string, which an exchange would copy. True when any record moved.
+template <class SortKey>
+bool shell_sort(Store& store, const std::vector<SortKey>& keys) {
     const auto n = static_cast<std::size_t>(store.record_count);
     std::vector<std::size_t> slot(n + 1);
     std::iota(slot.begin(), slot.end(), 0);
@@ -80,7 +75,7 @@ bool shell_sort(Store& store, const KeyTable& keys, bool numeric) {
             for (std::size_t i = j;; i -= gap) {
                 std::size_t& lower = slot[i];
                 std::size_t& upper = slot[i + gap];
-                if (!greater(keys[lower], keys[upper], numeric)) break;
+                if (!(keys[lower] > keys[upper])) break;
                 std::swap(lower, upper);
                 moved = true;
                 if (i <= gap) break;
@@ -92,6 +87,19 @@ bool shell_sort(Store& store, const KeyTable& keys, bool numeric) {
     for (std::size_t i = 1; i <= n; ++i) sorted[i] = std::move(store.records[slot[i]]);
     for (std::size_t i = 1; i <= n; ++i) store.records[i] = std::move(sorted[i]);
     return true;
+}
+
+// The value of each numeric key, read once: a key's reading depends on its
+// text alone, so the comparisons give what reading it afresh each time would.
+std::vector<double> key_values(const Store& store, const KeyTable& keys) {
+    std::vector<double> values(static_cast<std::size_t>(store.record_count) + 1);
+    for (std::size_t i = 1; i < values.size(); ++i) values[i] = number_reading(keys[i]);
+    return values;
+}
+
+// The text keys as views into the table, slot 0 unused as there.
+std::vector<std::string_view> key_texts(const Store& store, const KeyTable& keys) {
+    return {keys.begin(), keys.begin() + store.record_count + 1};
 }
 
 }  // namespace
@@ -118,7 +126,8 @@ void sort_records(Session& s) {
         }
     }
     screen.text("START OF SORT");
-    if (shell_sort(store, keys, numeric)) store.mark_changed();
+    const bool moved = numeric ? shell_sort(store, key_values(store, keys)) : shell_sort(store, key_texts(store, keys));
+    if (moved) store.mark_changed();
     screen.text("END OF SORT");
 }
 
