@@ -53,6 +53,7 @@ void ScreenGrid::scroll_up() {
     history_.keep(cells_[0]);
     std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
     cells_[kScrollRows - 1].fill(' ');
+    ++scroll_count_;
 }
 
 void ScreenGrid::copy_screen(const ScreenGrid& other) {
@@ -60,6 +61,7 @@ void ScreenGrid::copy_screen(const ScreenGrid& other) {
     row_ = other.row_;
     col_ = other.col_;
     cursor_shown_ = other.cursor_shown_;
+    scroll_count_ = other.scroll_count_;
 }
 
 void ScreenGrid::set_cursor(int row, int col) {

@@ -37,9 +37,14 @@ public:
     // becomes blank.
     void scroll_up();
 
+    // How many times lines 1-24 have scrolled up since the grid was made:
+    // a display that knows the count it last painted can scroll the
+    // terminal's lines too, rather than send them all again.
+    unsigned long long scroll_count() const { return scroll_count_; }
+
     const ScreenHistory& history() const { return history_; }
-    // Takes the cells and the cursor of another grid, not its history: what
-    // a display needs of a grid to paint it.
+    // Takes the cells, the cursor and the scroll count of another grid, not
+    // its history: what a display needs of a grid to paint it.
     void copy_screen(const ScreenGrid& other);
 
     // Cursor, 0-based: row 0..23, column 0..79.
@@ -66,6 +71,7 @@ private:
     int row_ = 0;
     int col_ = 0;
     bool cursor_shown_ = true;
+    unsigned long long scroll_count_ = 0;
     ScreenHistory history_;
 };
 

@@ -25,6 +25,13 @@ FrameCapture::~FrameCapture() {
     if (terminal_fd_ >= 0) ::close(terminal_fd_);
 }
 
+void FrameCapture::send(std::string_view bytes) {
+    if (kept_)
+        frame([&] { write_all(curses_fd_, bytes); });
+    else
+        write_all(curses_fd_, bytes);
+}
+
 bool FrameCapture::begin() {
     if (memory_fd_ < 0) return false;
     return ::dup2(memory_fd_, curses_fd_) == curses_fd_;

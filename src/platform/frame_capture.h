@@ -6,6 +6,7 @@
 // stands for a memory file; the frame is then sent whole.
 
 #include <string>
+#include <string_view>
 
 namespace tallybox {
 
@@ -26,17 +27,9 @@ public:
         if (gathering) end(true);
     }
 
-    // Runs paint as frame does, but lets curses write itself when its output
-    // fits curses' own buffer, which it then sends in one write() as well:
-    // a frame of a few changed cells (a typed key's echo) costs five
-    // system calls fewer. Something kept back for the frame is gathered.
-    template <class Paint>
-    void small_frame(Paint paint) {
-        if (kept_)
-            frame(paint);
-        else
-            paint();
-    }
+    // Sends a frame made without curses, after what was kept back for it,
+    // in one write().
+    void send(std::string_view bytes);
 
     // Runs step (a curses call that writes, such as a change of the cursor's
     // look) with its output kept back and sent at the front of the next frame.

@@ -131,17 +131,6 @@ bool choose_character_set() {
     return false;
 }
 
-// The columns of line r from the first to the last one in which the grids
-// differ, as [first, end); empty where the line is the same in both.
-std::pair<int, int> changed_columns(const ScreenGrid& a, const ScreenGrid& b, int r) {
-    // Most lines of a frame are as they were: compared whole first.
-    if (a.row(r) == b.row(r)) return {0, 0};
-    int first = 0, end = ScreenGrid::kColumns;
-    while (first < end && a.at(r, first) == b.at(r, first)) ++first;
-    while (end > first && a.at(r, end - 1) == b.at(r, end - 1)) --end;
-    return {first, end};
-}
-
 // The curses screen behind the header's opaque pointer.
 SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
 
@@ -149,11 +138,6 @@ SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
 bool too_small_now() { return LINES < ScreenGrid::kRows || COLS < ScreenGrid::kColumns; }
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
-
-// Curses keeps (2 + lines) x (6 + columns) bytes of output before it writes,
-// 2322 for the 80x25 grid; a frame well within that goes out in one write()
-// without being gathered.
-constexpr std::size_t kSmallFrameBytes = 1024;
 
 // The character that the terminal's own modes make its suspend key
 // (Ctrl+Z unless the user chose another), or -1 when it has none. In the
@@ -239,7 +223,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     g_active = true;
     set_term(screen);
     frames_ = std::make_unique<FrameCapture>(::fileno(out_));
-    curses_holds_painted_ = true;  // both blank
 
     raw();  // Ctrl+C, Ctrl+S, Ctrl+Z arrive as characters
     noecho();
@@ -255,12 +238,13 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // Until its screen has once been left and resumed, curses takes itself
     // for a program that only moves the cursor and sends its buffer after
     // every cursor movement, a write() a line. Left and resumed at once,
-    // with what that sends kept for the first frame, it sends each frame in
-    // one piece; the modes it gives the terminal meanwhile end as the
-    // program's.
+    // with what that sends kept for the first frame, it sends what it
+    // writes later (the modes at a stop, the cursor's look) in one piece;
+    // the modes it gives the terminal meanwhile end as the program's. Its
+    // window is refreshed, blank, so that no key wait refreshes it again.
     frames_->before_next_frame([] {
         endwin();
-        doupdate();
+        wrefresh(stdscr);
         keypad(stdscr, TRUE);  // sent again here, not on its own at the first key wait
         curs_set(1);
     });
@@ -283,6 +267,23 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
             shown = static_cast<wchar_t>(g);
         shown_[b] = shown;
     }
+    std::array<std::string, 256> glyphs;
+    for (int b = 0; b < 256; ++b) {
+        if (utf8_)
+            cp437::append_utf8(glyphs[b], static_cast<char32_t>(shown_[b]));
+        else
+            glyphs[b].push_back(static_cast<char>(shown_[b]));
+    }
+    PaintStrings strings;
+    append_unpadded(strings.cup, capability("cup"));
+    append_unpadded(strings.clear, capability("clear"));
+    append_unpadded(strings.el, capability("el"));
+    append_unpadded(strings.ed, capability("ed"));
+    append_unpadded(strings.dl, capability("dl"));
+    append_unpadded(strings.cr, capability("cr"));
+    append_unpadded(strings.cud1, capability("cud1"));
+    painter_.emplace(std::move(strings), glyphs);
+    painter_->set_last_cell_scrolls(last_cell_scrolls());
 
     for (const CodeKey& k : kCodeKeys) keys_.emplace(k.code, k.key);
     // A sequence the description binds to a key the system knows, or one
@@ -367,47 +368,29 @@ void Terminal::show(const ScreenGrid& grid) {
 }
 
 void Terminal::paint() {
-    // Cells in plain attributes and the default colours, each one character
-    // of width 1; handed over as cells, curses takes a line without working
-    // out each character's width and place as it does for text.
-    cchar_t row[ScreenGrid::kColumns + 1] = {};
-    // A bound on the bytes curses sends for the changes: a cell at most 4
-    // bytes (UTF-8), a line's cursor movement and modes well under 64.
-    std::size_t bound = 0;
-    for (int r = 0; r < ScreenGrid::kRows; ++r) {
-        // Handing curses a line costs more than the rest of a frame: only
-        // what changed since the last paint is handed over, and curses
-        // compares only that with the terminal's picture.
-        auto [first, end] = curses_holds_painted_ ? changed_columns(painted_, last_, r)
-                                                  : std::pair{0, int{ScreenGrid::kColumns}};
-        if (first == end) continue;
-        bound += static_cast<std::size_t>(end - first) * 4 + 64;
-        for (int c = first; c < end; ++c) row[c - first].chars[0] = shown_[last_.at(r, c)];
-        mvwadd_wchnstr(stdscr, r, first, row, end - first);
-    }
-    wmove(stdscr, last_.cursor_row(), last_.cursor_col());
     if (last_.cursor_shown() != cursor_shown_) {
         cursor_shown_ = last_.cursor_shown();
         frames_->before_next_frame([shown = cursor_shown_] { curs_set(shown ? 1 : 0); });
     }
-    painted_.copy_screen(last_);
-    curses_holds_painted_ = true;
-    refresh(bound <= kSmallFrameBytes);
+    frame_.clear();
+    painter_->paint(last_, frame_);
+    frames_->send(frame_);
 }
 
 void Terminal::paint_too_small() {
     werase(stdscr);
-    curses_holds_painted_ = false;
     mvwaddnstr(stdscr, 0, 0, kTooSmall, COLS);
     wmove(stdscr, 0, 0);
     refresh();
+    painter_->forget();
 }
 
-void Terminal::refresh(bool small) {
-    if (small)
-        frames_->small_frame([] { wrefresh(stdscr); });
-    else
-        frames_->frame([] { wrefresh(stdscr); });
+void Terminal::refresh() {
+    frames_->frame([] { wrefresh(stdscr); });
+}
+
+bool Terminal::last_cell_scrolls() const {
+    return LINES == ScreenGrid::kRows && COLS == ScreenGrid::kColumns && tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 }
 
 void Terminal::resized() {
@@ -416,13 +399,16 @@ void Terminal::resized() {
         paint_too_small();
         return;
     }
+    // Cleared by curses, whose picture is then as blank as the screen, and
+    // painted whole in the same write.
     wclear(stdscr);
-    painted_ = ScreenGrid();
-    curses_holds_painted_ = true;
+    frames_->before_next_frame([] { wrefresh(stdscr); });
+    painter_->cleared();
+    painter_->set_last_cell_scrolls(last_cell_scrolls());
     if (has_grid_)
         paint();
     else
-        refresh();
+        frames_->send({});
 }
 
 bool Terminal::follow_job_control() {

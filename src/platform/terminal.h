@@ -14,6 +14,7 @@
 #include "console/devices.h"
 #include "console/screen_grid.h"
 #include "platform/frame_capture.h"
+#include "platform/frame_painter.h"
 #include "platform/screen_switching.h"
 
 namespace tallybox {
@@ -55,15 +56,16 @@ public:
     Key next_key() override;
 
 private:
-    // Brings the terminal up to date with curses' picture, in one write;
-    // small when at most a few short changes are to be sent.
-    void refresh(bool small = false);
+    // Brings the terminal up to date with curses' picture, in one write.
+    void refresh();
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
     void paint_too_small();
     // Follows a change of the terminal's size.
     void resized();
+    // Whether the grid's last cell is the terminal's and would scroll it.
+    bool last_cell_scrolls() const;
     // Acts on what job control asked since the last look: stops the
     // program with the terminal given back, or takes the terminal again
     // after a stop and repaints it. True when it did either.
@@ -105,10 +107,11 @@ private:
     bool too_small_ = false;
     bool has_grid_ = false;
     ScreenGrid last_;
-    // The grid whose lines curses' window holds, while it holds them (a
-    // blank one while the window is blank).
-    ScreenGrid painted_;
-    bool curses_holds_painted_ = false;
+    // Curses keeps the terminal's modes and reads the keys; the grid is
+    // painted without it. Its own picture stays blank, as the terminal's
+    // is when it last drew.
+    std::optional<FramePainter> painter_;
+    std::string frame_;  // the bytes of the frame being painted
     bool cursor_shown_ = true;  // as the terminal was last told
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
     std::unordered_map<int, Key> keys_;  // curses key codes to keys

@@ -67,22 +67,17 @@ TEST(FrameCaptureTest, WhatIsKeptBackGoesAtTheFrontOfTheNextFrame) {
     EXPECT_EQ(terminal.arrived(), "[cursor]screen");
 }
 
-// A small frame is written by curses itself, unless something was kept
-// back for it: that goes at its front, once.
-TEST(FrameCaptureTest, ASmallFrameCarriesWhatWasKeptBackAndOnlyThat) {
+// A frame made without curses goes out as it is, after what was kept back
+// for it, once.
+TEST(FrameCaptureTest, ASentFrameCarriesWhatWasKeptBackAndOnlyThat) {
     Pipe terminal;
     FrameCapture capture(terminal.write_end());
-    capture.small_frame([&] {
-        terminal.write("A");
-        EXPECT_EQ(terminal.arrived(), "A");
-    });
+    capture.send("A");
+    EXPECT_EQ(terminal.arrived(), "A");
     capture.before_next_frame([&] { terminal.write("[cursor]"); });
-    capture.small_frame([&] {
-        terminal.write("B");
-        EXPECT_EQ(terminal.arrived(), "");
-    });
+    capture.send("B");
     EXPECT_EQ(terminal.arrived(), "[cursor]B");
-    capture.small_frame([&] { terminal.write("C"); });
+    capture.send("C");
     EXPECT_EQ(terminal.arrived(), "C");
     capture.frame([&] { terminal.write("D"); });
     EXPECT_EQ(terminal.arrived(), "D");

@@ -1,0 +1,200 @@
+#include "platform/frame_painter.h"
+
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+// Last: its capability macros have ordinary names.
+#include <term.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tallybox {
+namespace {
+
+constexpr int kRows = ScreenGrid::kRows;
+constexpr int kColumns = ScreenGrid::kColumns;
+
+using Line = ScreenHistory::Line;
+
+Line blank_line() {
+    Line line;
+    line.fill(' ');
+    return line;
+}
+
+bool blank(const Line& row) {
+    static const Line kBlank = blank_line();
+    return row == kBlank;
+}
+
+// A description's string with its parameters put in.
+std::string with_parameters(const std::string& format, int a, int b = 0) {
+    const char* s = ::tiparm(format.c_str(), a, b);
+    return s != nullptr ? s : "";
+}
+
+}  // namespace
+
+FramePainter::FramePainter(PaintStrings strings, const std::array<std::string, 256>& glyphs)
+    : strings_(std::move(strings)), glyphs_(glyphs) {}
+
+void FramePainter::cleared() {
+    shown_.fill(blank_line());
+    known_ = true;
+    row_ = col_ = 0;
+}
+
+void FramePainter::paint(const ScreenGrid& next, std::string& out) {
+    if (!known_) {
+        out += strings_.clear;
+        cleared();
+    } else {
+        scroll_towards(next, out);
+    }
+    scroll_count_ = next.scroll_count();
+    clear_bottom(next, out);
+    for (int r = 0; r < kRows; ++r)
+        if (shown_[r] != next.row(r)) paint_row(next, r, out);
+    move_to(next.cursor_row(), next.cursor_col(), out);
+}
+
+void FramePainter::scroll_towards(const ScreenGrid& next, std::string& out) {
+    if (strings_.dl.empty() || next.scroll_count() <= scroll_count_) return;
+    const unsigned long long scrolled = next.scroll_count() - scroll_count_;
+    if (scrolled >= static_cast<unsigned long long>(ScreenGrid::kScrollRows)) return;
+    const int n = static_cast<int>(scrolled);
+    const Line empty = blank_line();
+    int in_place = 0, after = 0;
+    for (int r = 0; r < kRows; ++r) {
+        in_place += next.row(r) == shown_[r];
+        after += next.row(r) == (r + n < kRows ? shown_[r + n] : empty);
+    }
+    // Worth the few bytes of the scroll only where it keeps a line more.
+    if (after <= in_place + 1) return;
+    // Deleting lines at the top pulls up the rest of the terminal, below
+    // the grid as well, which the program leaves blank.
+    move_to(0, 0, out);
+    out += with_parameters(strings_.dl, n);
+    std::move(shown_.begin() + n, shown_.end(), shown_.begin());
+    std::fill(shown_.end() - n, shown_.end(), empty);
+}
+
+void FramePainter::clear_bottom(const ScreenGrid& next, std::string& out) {
+    int from = kRows;
+    while (from > 0 && blank(next.row(from - 1))) --from;
+    int filled = 0;
+    for (int r = from; r < kRows; ++r) filled += !blank(shown_[r]);
+    // A single line is cleared as cheaply on its own.
+    if (filled < 2) return;
+    if (from == 0) {
+        out += strings_.clear;
+        cleared();
+        return;
+    }
+    if (strings_.ed.empty()) return;
+    move_to(from, 0, out);
+    out += strings_.ed;
+    std::fill(shown_.begin() + from, shown_.end(), blank_line());
+}
+
+void FramePainter::paint_row(const ScreenGrid& next, int r, std::string& out) {
+    const Line& want = next.row(r);
+    Line& have = shown_[r];
+    auto differs = [&](int c) { return want[c] != have[c]; };
+    int first = 0, end = kColumns;
+    while (first < end && !differs(first)) ++first;
+    while (end > first && !differs(end - 1)) --end;
+    // From text_end on, next's line is blank: cleared rather than written
+    // where that takes fewer bytes.
+    int text_end = kColumns;
+    while (text_end > 0 && want[text_end - 1] == ' ') --text_end;
+    const int tail = std::max(first, text_end);
+    const bool clear_tail =
+        !strings_.el.empty() && end > tail && strings_.el.size() < static_cast<std::size_t>(end - tail);
+    int stop = clear_tail ? tail : end;
+    if (strings_.last_cell_scrolls && r == kRows - 1) stop = std::min(stop, kColumns - 1);
+    for (int c = first; c < stop;) {
+        if (!differs(c)) {
+            ++c;
+            continue;
+        }
+        move_to(r, c, out);
+        for (; c < stop && differs(c); ++c) put_cell(next, r, c, out);
+    }
+    if (clear_tail) {
+        move_to(r, tail, out);
+        out += strings_.el;
+        std::fill(have.begin() + tail, have.end(), ' ');
+    }
+}
+
+void FramePainter::move_to(int r, int c, std::string& out) {
+    if (row_ == r && col_ == c) return;
+    enum class Way { Address, Along, Back, Down } way = Way::Address;
+    std::size_t cost = static_cast<std::size_t>(-1);
+    auto consider = [&](Way w, std::size_t bytes) {
+        if (bytes < cost) {
+            way = w;
+            cost = bytes;
+        }
+    };
+    if (row_ >= 0 && col_ >= 0) {
+        // Along the line, the cells on the way sent again as they are.
+        if (row_ == r && col_ < c) consider(Way::Along, shown_bytes(r, col_, c));
+        if (!strings_.cr.empty()) {
+            if (row_ == r) consider(Way::Back, strings_.cr.size() + shown_bytes(r, 0, c));
+            if (row_ < r && !strings_.cud1.empty())
+                consider(Way::Down, strings_.cr.size() + static_cast<std::size_t>(r - row_) * strings_.cud1.size() +
+                                        shown_bytes(r, 0, c));
+        }
+    }
+    // No description places the cursor in fewer bytes than this: the
+    // address is only worked out where it might be shorter.
+    constexpr std::size_t kShortestAddress = 3;
+    if (cost > kShortestAddress) consider(Way::Address, address(r, c).size());
+    switch (way) {
+        case Way::Address:
+            out += address(r, c);
+            break;
+        case Way::Along:
+            append_shown(r, col_, c, out);
+            break;
+        case Way::Back:
+            out += strings_.cr;
+            append_shown(r, 0, c, out);
+            break;
+        case Way::Down:
+            out += strings_.cr;
+            for (int k = row_; k < r; ++k) out += strings_.cud1;
+            append_shown(r, 0, c, out);
+            break;
+    }
+    row_ = r;
+    col_ = c;
+}
+
+const std::string& FramePainter::address(int r, int c) {
+    auto [at, added] = addresses_.try_emplace(r * kColumns + c);
+    if (added) at->second = with_parameters(strings_.cup, r, c);
+    return at->second;
+}
+
+void FramePainter::put_cell(const ScreenGrid& next, int r, int c, std::string& out) {
+    out += glyphs_[next.at(r, c)];
+    shown_[r][c] = next.at(r, c);
+    col_ = c + 1;
+    // After the last column a terminal may wait to wrap, or have wrapped.
+    if (col_ == kColumns) row_ = col_ = -1;
+}
+
+std::size_t FramePainter::shown_bytes(int r, int from, int to) const {
+    std::size_t bytes = 0;
+    for (int c = from; c < to; ++c) bytes += glyphs_[shown_[r][c]].size();
+    return bytes;
+}
+
+void FramePainter::append_shown(int r, int from, int to, std::string& out) const {
+    for (int c = from; c < to; ++c) out += glyphs_[shown_[r][c]];
+}
+
+}  // namespace tallybox
