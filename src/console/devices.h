@@ -20,6 +20,8 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     virtual Key next_key() = 0;
+    // Whether a key has come already that next_key returns without waiting.
+    virtual bool key_waiting() { return false; }
 };
 
 // Shows the screen grid to the user and makes the sounds.

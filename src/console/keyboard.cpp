@@ -15,7 +15,9 @@ void Keyboard::set_function_key(int n, std::string_view text) {
 Key Keyboard::next_key() {
     if (pending_.empty()) {
         if (before_wait_) before_wait_();
-        display_.show(pager_.shown());
+        // Keys typed ahead are answered first: a screen for each of them
+        // would be painted over at once. The last one's shows.
+        if (!keys_.key_waiting()) display_.show(pager_.shown());
         Key key = keys_.next_key();
         int f = key.function_number();
         if (f == 0 || function_keys_[f - 1].empty()) return key;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "console/failure.h"
@@ -526,13 +527,21 @@ int Terminal::wait_for_input() {
     return waiting;
 }
 
+bool Terminal::key_waiting() {
+    known_waiting_ = -1;
+    int waiting = 0;
+    if (screen_ == nullptr || ::ioctl(::fileno(in_), FIONREAD, &waiting) != 0 || waiting <= 0) return false;
+    known_waiting_ = waiting;
+    return true;
+}
+
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (screen_ == nullptr) return Key::character(kCtrlC);
-    // The bytes waiting as the key wait found them on waking: not asked
-    // again of the terminal right after.
-    int known = -1;
+    // The bytes waiting as the key wait found them on waking, or as the
+    // last look found them: not asked again of the terminal right after.
+    int known = std::exchange(known_waiting_, -1);
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
         if (follow_job_control()) {

@@ -54,6 +54,7 @@ public:
     // Throws EndingSignal once a signal has asked the program to end, or
     // when the terminal is gone.
     Key next_key() override;
+    bool key_waiting() override;
 
 private:
     // Brings the terminal up to date with curses' picture, in one write.
@@ -100,6 +101,7 @@ private:
     FILE* out_ = nullptr;
     void* screen_ = nullptr;  // the curses SCREEN
     std::unique_ptr<FrameCapture> frames_;
+    int known_waiting_ = -1;  // bytes waiting as key_waiting found them
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
     bool asked_ = false;  // whether the start-up question went out

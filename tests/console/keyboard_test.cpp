@@ -65,6 +65,26 @@ TEST(LineInput, ScreenIsShownBeforeEachKeyIsAwaited) {
     EXPECT_EQ(display.seen, (std::vector<std::string>{"NAME?", "NAME? A", "NAME? AB"}));
 }
 
+// Keys typed ahead, already waiting when the next is asked for, are
+// answered before the screen is shown again: it is shown once they are all
+// taken, as the last left it.
+TEST(LineInput, KeysTypedAheadAreAnsweredBeforeTheScreenIsShown) {
+    struct TypedAhead : ScriptKeys {
+        using ScriptKeys::ScriptKeys;
+        bool key_waiting() override { return waiting-- > 0; }
+        int waiting = 2;  // "A" and "B" have come by the time the prompt is drawn
+    };
+    SnapshotDisplay display;
+    TypedAhead keys{typed("AB\rC\r")};
+    CapturedPrinter printer;
+    FixedClock clock;
+    MemoryFiles files;
+    Console console{Devices{display, keys, printer, clock, files}};
+    EXPECT_EQ(console.keyboard().line_input("NAME? "), "AB");
+    EXPECT_EQ(console.keyboard().line_input("NEXT? "), "C");
+    EXPECT_EQ(display.seen, (std::vector<std::string>{"NAME? AB", "NAME? AB", "NAME? AB"}));
+}
+
 TEST(ItemInput, RefusedLineShowsRedoAndAsksAgain) {
     Rig r{typed("12x\r7\r")};
     EXPECT_EQ(r.kb().input_integer("AGE"), 7);
