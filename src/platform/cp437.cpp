@@ -115,14 +115,14 @@ std::string to_utf8(std::string_view bytes) { return encode(bytes, glyph); }
 
 std::string text_to_utf8(std::string_view bytes) { return encode(bytes, text_character); }
 
-namespace {
+int utf8_continuation_bytes(unsigned char lead) {
+    return lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+}
 
-// The character that starts at text[pos], moving pos past it; nothing for
-// a malformed, overlong or surrogate sequence.
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    int extra = utf8_continuation_bytes(lead);
     if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
     char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
@@ -135,8 +135,6 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     pos += static_cast<std::size_t>(extra) + 1;
     return ch;
 }
-
-}  // namespace
 
 std::optional<std::string> from_utf8(std::string_view text, std::string* problem) {
     std::string bytes;

@@ -25,6 +25,14 @@ std::optional<unsigned char> from_unicode(char32_t ch);
 // Appends the UTF-8 encoding of a character.
 void append_utf8(std::string& out, char32_t ch);
 
+// How many bytes follow a UTF-8 sequence's first byte, or -1 where the
+// byte cannot start one.
+int utf8_continuation_bytes(unsigned char lead);
+
+// The character that starts at text[pos], moving pos past it; nothing for
+// a malformed, cut-off, overlong or surrogate sequence.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos);
+
 // The bytes as the screen shows them, encoded in UTF-8.
 std::string to_utf8(std::string_view bytes);
 

@@ -1,12 +1,9 @@
 #include "platform/frame_painter.h"
 
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-// Last: its capability macros have ordinary names.
-#include <term.h>
-
 #include <algorithm>
 #include <utility>
+
+#include "platform/terminfo_strings.h"
 
 namespace tallybox {
 namespace {
@@ -25,12 +22,6 @@ Line blank_line() {
 bool blank(const Line& row) {
     static const Line kBlank = blank_line();
     return row == kBlank;
-}
-
-// A description's string with its parameters put in.
-std::string with_parameters(const std::string& format, int a, int b = 0) {
-    const char* s = ::tiparm(format.c_str(), a, b);
-    return s != nullptr ? s : "";
 }
 
 }  // namespace

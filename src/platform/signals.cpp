@@ -28,6 +28,10 @@ bool g_watching_stop = false;
 volatile sig_atomic_t g_stop_asked = 0;
 volatile sig_atomic_t g_continued = 0;
 
+// A change of the terminal's size is recorded the same way.
+struct sigaction g_previous_resize;
+volatile sig_atomic_t g_resized = 0;
+
 void wake() {
     if (g_wake_fd >= 0) {
         ssize_t ignored = ::write(g_wake_fd, "", 1);  // a full pipe wakes the wait already
@@ -46,6 +50,8 @@ void on_job_control_signal(int sig) {
     int saved_errno = errno;
     if (sig == SIGTSTP)
         g_stop_asked = 1;
+    else if (sig == SIGWINCH)
+        g_resized = 1;
     else
         g_continued = 1;
     wake();
@@ -61,6 +67,7 @@ public:
         for (int sig : kEndingSignals) sigaddset(&set, sig);
         sigaddset(&set, SIGTSTP);
         sigaddset(&set, SIGCONT);
+        sigaddset(&set, SIGWINCH);
         pthread_sigmask(SIG_BLOCK, &set, &old_);
     }
     SignalsHeld(const SignalsHeld&) = delete;
@@ -90,18 +97,21 @@ bool watch() {
 
     g_stop_asked = 0;
     g_continued = 0;
+    g_resized = 0;
     struct sigaction job{};
     job.sa_handler = on_job_control_signal;
     job.sa_flags = SA_RESTART;
     sigemptyset(&job.sa_mask);
     sigaddset(&job.sa_mask, SIGTSTP);
     sigaddset(&job.sa_mask, SIGCONT);
+    sigaddset(&job.sa_mask, SIGWINCH);
     // A program started with SIGTSTP ignored runs where nothing could
     // continue it: it keeps ignoring it, and is never stopped.
     sigaction(SIGTSTP, nullptr, &g_previous_stop);
     g_watching_stop = g_previous_stop.sa_handler != SIG_IGN;
     if (g_watching_stop) sigaction(SIGTSTP, &job, nullptr);
     sigaction(SIGCONT, &job, &g_previous_continue);
+    sigaction(SIGWINCH, &job, &g_previous_resize);
     return true;
 }
 
@@ -110,6 +120,7 @@ void unwatch() {
     for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
     if (g_watching_stop) sigaction(SIGTSTP, &g_previous_stop, nullptr);
     sigaction(SIGCONT, &g_previous_continue, nullptr);
+    sigaction(SIGWINCH, &g_previous_resize, nullptr);
     g_watching_stop = false;
     ::close(g_wake_fd);
     g_wake_fd = -1;
@@ -147,6 +158,13 @@ JobControl job_control() {
         return JobControl::Repaint;
     }
     return JobControl::None;
+}
+
+bool resized() {
+    if (g_resized == 0) return false;
+    SignalsHeld held;
+    g_resized = 0;
+    return true;
 }
 
 void stop_program() {

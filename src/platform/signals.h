@@ -5,10 +5,10 @@
 
 namespace tallybox::signals {
 
-// Takes over the signals that ask the program to end, and those of job
+// Takes over the signals that ask the program to end, those of job
 // control (SIGTSTP, unless the program was started with it ignored, and
-// SIGCONT); false (and nothing taken) when no pipe can be had to wake the
-// key wait with.
+// SIGCONT) and the terminal's change of size (SIGWINCH); false (and
+// nothing taken) when no pipe can be had to wake the key wait with.
 [[nodiscard]] bool watch();
 // Gives every signal back the action it had before watch() and closes the
 // pipe. Nothing happens when the signals are not watched.
@@ -31,6 +31,9 @@ void record_hang_up();
 // came, after a SIGSTOP that no program can catch).
 enum class JobControl { None, Stop, Repaint };
 JobControl job_control();
+
+// Whether the terminal's size changed (SIGWINCH came) since the last look.
+bool resized();
 
 // Stops the program as SIGTSTP by itself would, and returns once it is
 // continued; at once where no shell can continue it (a process group that

@@ -1,20 +1,19 @@
 #pragma once
 // The real screen and keyboard: the terminal the program was started in,
-// driven through curses.
+// spoken to as its terminfo description says.
 
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include <termios.h>
 
 #include "console/devices.h"
 #include "console/screen_grid.h"
-#include "platform/frame_capture.h"
 #include "platform/frame_painter.h"
+#include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
 
 namespace tallybox {
@@ -57,66 +56,90 @@ public:
     bool key_waiting() override;
 
 private:
-    // Brings the terminal up to date with curses' picture, in one write.
-    void refresh();
+    // What the description gives for taking the terminal over and back.
+    struct Strings {
+        std::string cup;            // the cursor to a row and column: a format
+        std::string clear;          // the screen cleared, the cursor home
+        std::string enter;          // the program's own screen (smcup)
+        std::string leave;          // back to the shell's (rmcup)
+        std::string keypad_on;      // the keypad's keys sent as sequences (smkx)
+        std::string keypad_off;     // (rmkx)
+        std::string plain;          // no attributes (sgr0)
+        std::string scroll_region;  // lines 1 to the last: a format (csr)
+        std::string cursor_shown;   // (cnorm)
+        std::string cursor_hidden;  // (civis)
+        std::string ring;           // the bell (bel, else flash)
+    };
+
+    // The bytes that give the program the terminal's screen and keypad, and
+    // those that give them back, the cursor on the last line.
+    std::string entering() const;
+    std::string leaving() const;
+    // The whole screen as the region that scrolls.
+    std::string scroll_region() const;
+    // Sends a frame after whatever is kept for the front of the next one,
+    // in one write().
+    void send(std::string_view frame);
     // Paints the last grid shown and places the cursor.
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
     void paint_too_small();
+    // Takes the terminal's size from the terminal itself.
+    void read_size();
     // Follows a change of the terminal's size.
     void resized();
-    // Whether the grid's last cell is the terminal's and would scroll it.
-    bool last_cell_scrolls() const;
     // Acts on what job control asked since the last look: stops the
     // program with the terminal given back, or takes the terminal again
     // after a stop and repaints it. True when it did either.
     bool follow_job_control();
-    // After a stop: the program's modes again, the screen at the terminal's
-    // size now, repainted whole.
+    // After a stop: the program's modes and screen again, at the
+    // terminal's size now, painted whole.
     void continued();
-    // After Escape: swallows the rest of a key sequence curses does not
-    // know, and tells what it was.
-    enum class Skipped { Nothing, UnknownKey, Reply };
-    Skipped skip_unknown_sequence();
-    // Whether a whole sequence that came in is a reply of the terminal's;
-    // an answer to the start-up question is kept.
-    bool took_reply(std::string_view sequence);
-    // Whether a key code curses decoded is bound to what is really a reply
-    // (xterm's description gives Shift+F3 the bytes of a position report).
-    bool reply_key_code(int code);
+    // Takes a whole reply of the terminal's that came in; an answer to the
+    // start-up question is kept.
+    void took_reply(std::string_view sequence);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
     // Ends the program as a hang-up does when the terminal is gone (end of
     // input).
     [[noreturn]] void input_lost();
-    // Waits until the keyboard or a signal wakes the program; a terminal
-    // that has hung up ends the run as a hang-up does. The count of bytes
-    // waiting when the keyboard woke it, else -1.
-    int wait_for_input();
+    // Waits up to timeout_ms (-1: as long as it takes) until the keyboard
+    // or a signal wakes the program; a terminal that has hung up ends the
+    // run as a hang-up does. The count of bytes waiting when the keyboard
+    // woke it, 0 when the time ran out, else -1.
+    int wait_for_input(int timeout_ms);
+    // Reads one byte that has come into input_; false when none is waiting.
+    // One at a time, as the keys need them: keys typed after the program's
+    // last one are left to the shell.
+    bool read_waiting_byte();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    void* screen_ = nullptr;  // the curses SCREEN
-    std::unique_ptr<FrameCapture> frames_;
-    int known_waiting_ = -1;  // bytes waiting as key_waiting found them
+    int in_ = -1;
+    int out_ = -1;
+    bool open_ = false;
+    termios shell_modes_{};
+    termios program_modes_{};
+    Strings strings_;
+    std::optional<FramePainter> painter_;
+    KeyDecoder keys_;
+    int rows_ = 0, columns_ = 0;
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
-    bool asked_ = false;  // whether the start-up question went out
+    bool asked_ = false;    // whether the start-up question is asked
+    std::string question_;  // the question, until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
-    ScreenGrid last_;
-    // Curses keeps the terminal's modes and reads the keys; the grid is
-    // painted without it. Its own picture stays blank, as the terminal's
-    // is when it last drew.
-    std::optional<FramePainter> painter_;
-    std::string frame_;  // the bytes of the frame being painted
     bool cursor_shown_ = true;  // as the terminal was last told
+    bool refusing_ = false;     // bytes of this lot were refused already
+    ScreenGrid last_;
+    std::string kept_;   // bytes for the front of the next frame
+    std::string frame_;  // the bytes of the frame being painted
+    std::string input_;  // bytes read and not yet taken as keys
+    int waiting_ = 0;    // bytes known to be waiting beyond them
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
-    std::unordered_map<int, Key> keys_;  // curses key codes to keys
 };
 
 }  // namespace tallybox

@@ -67,10 +67,10 @@ if(DPKG_DEB)
   execute_process(COMMAND "${DPKG_DEB}" -x ${packages} "${WORK_DIR}/unpacked" RESULT_VARIABLE status)
   execute_process(COMMAND "${DPKG_DEB}" -f ${packages} Package Version Depends Recommends
                   OUTPUT_VARIABLE fields)
-  # The packaged programs use the system's curses and SQLite libraries, and
-  # the labels' PDF wants its font.
+  # The packaged programs use the system's terminfo and SQLite libraries,
+  # and the labels' PDF wants its font.
   if(NOT status EQUAL 0 OR NOT fields MATCHES "Package: tallybox\nVersion: ${VERSION}\nDepends: "
-     OR NOT fields MATCHES "libncursesw?6" OR NOT fields MATCHES "libsqlite3"
+     OR NOT fields MATCHES "libtinfo6" OR NOT fields MATCHES "libsqlite3"
      OR NOT fields MATCHES "\nRecommends: fonts-dejavu-core\n")
     message(FATAL_ERROR "the package cannot be unpacked or says the wrong things: ${fields}")
   endif()

@@ -1,0 +1,97 @@
+#include "platform/key_decoder.h"
+
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/terminal_replies.h"
+
+namespace tallybox {
+namespace {
+
+// Typed characters that stand for one of the system's character keys.
+struct CharacterKey {
+    unsigned char typed;
+    unsigned char ch;
+};
+
+constexpr CharacterKey kCharacterKeys[] = {
+    {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
+};
+
+// The longest control sequence taken as one unknown key.
+constexpr std::size_t kLongestSequence = 34;
+
+KeyDecoder::Decoded key(Key k, std::size_t used) { return {KeyDecoder::Decoded::Kind::Key, used, k}; }
+KeyDecoder::Decoded of_kind(KeyDecoder::Decoded::Kind kind, std::size_t used = 0) { return {kind, used}; }
+
+}  // namespace
+
+bool KeyDecoder::clashes(std::string_view bytes) const {
+    for (const Binding& b : bindings_)
+        if (b.bytes.starts_with(bytes) || bytes.starts_with(b.bytes)) return true;
+    return false;
+}
+
+void KeyDecoder::bind(std::string_view bytes, Key k) {
+    if (bytes.empty() || clashes(bytes)) return;
+    bindings_.push_back({std::string(bytes), k});
+    starts_[static_cast<unsigned char>(bytes.front())] = true;
+}
+
+KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool ended, bool utf8) const {
+    if (starts_[static_cast<unsigned char>(bytes.front())]) {
+        bool longer = false;
+        for (const Binding& b : bindings_) {
+            if (bytes.starts_with(b.bytes)) return key(b.key, b.bytes.size());
+            longer = longer || b.bytes.starts_with(bytes);
+        }
+        if (longer && !ended) return of_kind(Decoded::Kind::Incomplete);
+    }
+    if (bytes.front() != '\033') return character(bytes, ended, utf8);
+    if (bytes.size() == 1) return ended ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
+    if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, ended);
+    // Escape and then a key of its own (Alt with a letter, say).
+    return key(Key::character(kEscape), 1);
+}
+
+KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool ended) const {
+    const Key other = Key::special(KeyCode::Other);
+    if (bytes[1] == 'O') {
+        if (bytes.size() >= 3) return key(other, 3);
+        return ended ? key(other, 2) : of_kind(Decoded::Kind::Incomplete);
+    }
+    // Parameters and intermediates up to the final byte.
+    for (std::size_t i = 2; i < bytes.size() && i < kLongestSequence; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x40 && b <= 0x7E) {
+            if (is_terminal_reply(bytes.substr(0, i + 1))) return of_kind(Decoded::Kind::Reply, i + 1);
+            return key(other, i + 1);
+        }
+    }
+    if (bytes.size() >= kLongestSequence || ended) return key(other, std::min(bytes.size(), kLongestSequence));
+    return of_kind(Decoded::Kind::Incomplete);
+}
+
+KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool ended, bool utf8) const {
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    for (const CharacterKey& k : kCharacterKeys)
+        if (k.typed == lead) return key(Key::character(k.ch), 1);
+    if (!utf8) return key(Key::character(lead), 1);
+    const int extra = cp437::utf8_continuation_bytes(lead);
+    if (extra < 0) return of_kind(Decoded::Kind::Undecodable, 1);
+    const auto length = static_cast<std::size_t>(extra) + 1;
+    if (bytes.size() < length) {
+        // What has come of the character so far must be able to go on.
+        for (std::size_t i = 1; i < bytes.size(); ++i)
+            if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return of_kind(Decoded::Kind::Undecodable, i);
+        return ended ? of_kind(Decoded::Kind::Undecodable, bytes.size()) : of_kind(Decoded::Kind::Incomplete);
+    }
+    std::size_t pos = 0;
+    std::optional<char32_t> ch = cp437::next_utf8(bytes.substr(0, length), pos);
+    if (!ch) return of_kind(Decoded::Kind::Undecodable, length);
+    std::optional<unsigned char> byte = cp437::from_unicode(*ch);
+    if (!byte) return of_kind(Decoded::Kind::Refused, length);
+    return key(Key::character(*byte), length);
+}
+
+}  // namespace tallybox

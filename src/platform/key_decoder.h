@@ -1,0 +1,58 @@
+#pragma once
+// The bytes a terminal sends, taken apart into keys: the sequences bound to
+// keys, the characters typed (UTF-8 or one byte each), the replies the
+// terminal gives on its own, and bytes that make no character.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+
+namespace tallybox {
+
+class KeyDecoder {
+public:
+    // Binds a sequence to a key, unless it is bound already or is the start
+    // of a bound sequence, or one is the start of it: the first binding of
+    // a sequence holds.
+    void bind(std::string_view bytes, Key key);
+    // Whether bytes is bound, or clashes with a bound sequence as above.
+    bool clashes(std::string_view bytes) const;
+
+    struct Decoded {
+        enum class Kind {
+            Key,         // a key, in key
+            Reply,       // a whole reply of the terminal's, in the bytes used
+            Undecodable, // bytes that make no character
+            Refused,     // a character the system's set lacks
+            Incomplete,  // the start of something: more bytes are needed
+        };
+        Kind kind = Kind::Incomplete;
+        std::size_t used = 0;  // the bytes taken from the front
+        Key key = Key::special(KeyCode::Other);
+    };
+    // Decodes the front of bytes (not empty). Once no more bytes are to
+    // come soon (ended: the escape delay has passed), what has come is
+    // taken as it stands: a lone Escape is the Escape key. Characters are
+    // read as UTF-8 when utf8, else a byte each, and given as the system's
+    // character set has them; one it lacks is refused.
+    Decoded decode(std::string_view bytes, bool ended, bool utf8) const;
+
+private:
+    struct Binding {
+        std::string bytes;
+        Key key;
+    };
+    // The control sequence at the front of bytes (which starts with
+    // "ESC [" or "ESC O"), taken to its end.
+    Decoded unbound_sequence(std::string_view bytes, bool ended) const;
+    Decoded character(std::string_view bytes, bool ended, bool utf8) const;
+
+    std::vector<Binding> bindings_;
+    std::array<bool, 256> starts_{};  // whether a bound sequence starts with the byte
+};
+
+}  // namespace tallybox
