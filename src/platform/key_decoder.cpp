@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -80,12 +81,12 @@ KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool ended, bo
     const int extra = cp437::utf8_continuation_bytes(lead);
     if (extra < 0) return of_kind(Decoded::Kind::Undecodable, 1);
     const auto length = static_cast<std::size_t>(extra) + 1;
-    if (bytes.size() < length) {
-        // What has come of the character so far must be able to go on.
-        for (std::size_t i = 1; i < bytes.size(); ++i)
-            if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return of_kind(Decoded::Kind::Undecodable, i);
+    // A byte that cannot go on the character ends what makes none, and
+    // starts what comes next.
+    for (std::size_t i = 1; i < std::min(bytes.size(), length); ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return of_kind(Decoded::Kind::Undecodable, i);
+    if (bytes.size() < length)
         return ended ? of_kind(Decoded::Kind::Undecodable, bytes.size()) : of_kind(Decoded::Kind::Incomplete);
-    }
     std::size_t pos = 0;
     std::optional<char32_t> ch = cp437::next_utf8(bytes.substr(0, length), pos);
     if (!ch) return of_kind(Decoded::Kind::Undecodable, length);

@@ -1,0 +1,89 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tallybox {
+namespace {
+
+using Kind = KeyDecoder::Decoded::Kind;
+
+KeyDecoder decoder() {
+    KeyDecoder keys;
+    keys.bind("\033OP", Key::function(1));
+    keys.bind("\033[5~", Key::special(KeyCode::PageUp));
+    keys.bind("\033[5;2~", Key::special(KeyCode::PageUp));
+    keys.bind("\033[[A", Key::function(1));
+    return keys;
+}
+
+// What the front of the bytes decodes to, before and after the escape
+// delay has passed.
+TEST(KeyDecoder, TakesTheFrontOfTheBytesApart) {
+    struct Case {
+        std::string bytes;
+        bool ended;
+        bool utf8;
+        Kind kind;
+        std::size_t used;
+        Key key;
+    };
+    const Key other = Key::special(KeyCode::Other);
+    const Key none = other;
+    const Case cases[] = {
+        {"\033OPx", false, true, Kind::Key, 3, Key::function(1)},            // a bound sequence, a key behind it
+        {"\033[5;2~", false, true, Kind::Key, 6, Key::special(KeyCode::PageUp)},
+        {"\033[5", false, true, Kind::Incomplete, 0, none},                   // the start of bound ones
+        {"\033[5", true, true, Kind::Key, 3, other},                          // cut off for good
+        {"\033", false, true, Kind::Incomplete, 0, none},
+        {"\033", true, true, Kind::Key, 1, Key::character(kEscape)},          // a lone Escape
+        {"\033x", false, true, Kind::Key, 1, Key::character(kEscape)},        // Escape, then a key of its own
+        {"\033[99;9~", false, true, Kind::Key, 7, other},                     // a sequence nothing binds
+        {"\033[1;2A#", false, true, Kind::Key, 6, other},
+        {"\033Ox", false, true, Kind::Key, 3, other},
+        {"\033[12;40R", false, true, Kind::Reply, 8, none},                  // a cursor position report
+        {"\033[?62;22c", false, true, Kind::Reply, 9, none},                 // device attributes
+        {"\033[12;4", false, true, Kind::Incomplete, 0, none},
+        {"a", false, true, Kind::Key, 1, Key::character('a')},
+        {"\x7f", false, true, Kind::Key, 1, Key::character(kBackspace)},
+        {"\n", false, true, Kind::Key, 1, Key::character(kEnter)},
+        {"\x03", false, true, Kind::Key, 1, Key::character(kCtrlC)},
+        {"\xc3\xa9", false, true, Kind::Key, 2, Key::character(0x82)},        // é
+        {"\xe2\x96\x91", false, true, Kind::Key, 3, Key::character(0xB0)},    // ░
+        {"\xe2\x96", false, true, Kind::Incomplete, 0, none},
+        {"\xe2\x96", true, true, Kind::Undecodable, 2, none},
+        {"\xc3z", false, true, Kind::Undecodable, 1, none},                   // no continuation
+        {"\xff", false, true, Kind::Undecodable, 1, none},
+        {"\xc0\xaf", false, true, Kind::Undecodable, 2, none},                // overlong
+        {"\xe2\x82\xac", false, true, Kind::Refused, 3, none},                // € is not in the set
+        {"\xe9", false, false, Kind::Key, 1, Key::character(0xE9)},           // 8-bit: a byte each
+    };
+    const KeyDecoder keys = decoder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.ended ? " ended" : "") + (c.utf8 ? "" : " 8-bit"));
+        KeyDecoder::Decoded d = keys.decode(c.bytes, c.ended, c.utf8);
+        EXPECT_EQ(d.kind, c.kind);
+        if (d.kind == Kind::Incomplete) continue;
+        EXPECT_EQ(d.used, c.used);
+        if (d.kind == Kind::Key) {
+            EXPECT_EQ(d.key, c.key);
+        }
+    }
+}
+
+// The first binding of a sequence holds; one that is the start of a bound
+// sequence, or that a bound one starts, is not bound.
+TEST(KeyDecoder, TheFirstBindingHoldsAndClashesAreLeftOut) {
+    KeyDecoder keys = decoder();
+    keys.bind("\033OP", Key::function(2));
+    keys.bind("\033O", Key::special(KeyCode::Home));
+    keys.bind("\033[5~~", Key::special(KeyCode::End));
+    EXPECT_TRUE(keys.clashes("\033[5"));
+    EXPECT_FALSE(keys.clashes("\033[6~"));
+    EXPECT_EQ(keys.decode("\033OP", false, true).key, Key::function(1));
+    EXPECT_EQ(keys.decode("\033[5~~", false, true).used, 4u) << "PgUp, then a tilde";
+}
+
+}  // namespace
+}  // namespace tallybox
