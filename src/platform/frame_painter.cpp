@@ -123,26 +123,38 @@ void FramePainter::move_to(int r, int c, std::string& out) {
     if (row_ == r && col_ == c) return;
     enum class Way { Address, Along, Back, Down } way = Way::Address;
     std::size_t cost = static_cast<std::size_t>(-1);
-    auto consider = [&](Way w, std::size_t bytes) {
-        if (bytes < cost) {
-            way = w;
-            cost = bytes;
+    // No description places the cursor in fewer bytes than the first, nor
+    // needs more than the second: a way is priced only where it might be
+    // shorter (each cell sent again takes a byte at least).
+    constexpr std::size_t kShortestAddress = 3, kLongestAddress = 16;
+    auto consider = [&](Way w, std::size_t least, auto bytes) {
+        if (least < std::min(cost, kLongestAddress)) {
+            const std::size_t b = bytes();
+            if (b < cost) {
+                way = w;
+                cost = b;
+            }
         }
     };
+    const auto cells = [](int n) { return static_cast<std::size_t>(n); };
     if (row_ >= 0 && col_ >= 0) {
         // Along the line, the cells on the way sent again as they are.
-        if (row_ == r && col_ < c) consider(Way::Along, shown_bytes(r, col_, c));
+        if (row_ == r && col_ < c) consider(Way::Along, cells(c - col_), [&] { return shown_bytes(r, col_, c); });
         if (!strings_.cr.empty()) {
-            if (row_ == r) consider(Way::Back, strings_.cr.size() + shown_bytes(r, 0, c));
+            const std::size_t back = strings_.cr.size();
+            if (row_ == r) consider(Way::Back, back + cells(c), [&] { return back + shown_bytes(r, 0, c); });
+            const std::size_t down = back + cells(r - row_) * strings_.cud1.size();
             if (row_ < r && !strings_.cud1.empty())
-                consider(Way::Down, strings_.cr.size() + static_cast<std::size_t>(r - row_) * strings_.cud1.size() +
-                                        shown_bytes(r, 0, c));
+                consider(Way::Down, down + cells(c), [&] { return down + shown_bytes(r, 0, c); });
         }
     }
-    // No description places the cursor in fewer bytes than this: the
-    // address is only worked out where it might be shorter.
-    constexpr std::size_t kShortestAddress = 3;
-    if (cost > kShortestAddress) consider(Way::Address, address(r, c).size());
+    if (cost > kShortestAddress) {
+        const std::size_t b = address(r, c).size();
+        if (b < cost) {
+            way = Way::Address;
+            cost = b;
+        }
+    }
     switch (way) {
         case Way::Address:
             out += address(r, c);

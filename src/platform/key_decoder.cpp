@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -27,27 +28,38 @@ KeyDecoder::Decoded of_kind(KeyDecoder::Decoded::Kind kind, std::size_t used = 0
 
 }  // namespace
 
+std::vector<KeyDecoder::Binding>::const_iterator KeyDecoder::after(std::string_view bytes, bool at) const {
+    if (at)
+        return std::lower_bound(bindings_.begin(), bindings_.end(), bytes,
+                                [&](const Binding& b, std::string_view s) { return bytes_of(b) < s; });
+    return std::upper_bound(bindings_.begin(), bindings_.end(), bytes,
+                            [&](std::string_view s, const Binding& b) { return s < bytes_of(b); });
+}
+
+bool KeyDecoder::binds(std::string_view bytes) const {
+    auto at = after(bytes, true);
+    return at != bindings_.end() && bytes_of(*at) == bytes;
+}
+
 bool KeyDecoder::clashes(std::string_view bytes) const {
-    for (const Binding& b : bindings_)
-        if (b.bytes.starts_with(bytes) || bytes.starts_with(b.bytes)) return true;
-    return false;
+    auto at = after(bytes, true);
+    if (at != bindings_.end() && bytes_of(*at).starts_with(bytes)) return true;
+    return at != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(at)));
 }
 
 void KeyDecoder::bind(std::string_view bytes, Key k) {
     if (bytes.empty() || clashes(bytes)) return;
-    bindings_.push_back({std::string(bytes), k});
-    starts_[static_cast<unsigned char>(bytes.front())] = true;
+    Binding b{static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(bytes.size()), k};
+    arena_.append(bytes);
+    bindings_.insert(after(bytes, true), b);
 }
 
 KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool ended, bool utf8) const {
-    if (starts_[static_cast<unsigned char>(bytes.front())]) {
-        bool longer = false;
-        for (const Binding& b : bindings_) {
-            if (bytes.starts_with(b.bytes)) return key(b.key, b.bytes.size());
-            longer = longer || b.bytes.starts_with(bytes);
-        }
-        if (longer && !ended) return of_kind(Decoded::Kind::Incomplete);
-    }
+    auto next = after(bytes);
+    if (next != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(next))))
+        return key(std::prev(next)->key, std::prev(next)->length);
+    if (!ended && next != bindings_.end() && bytes_of(*next).starts_with(bytes))
+        return of_kind(Decoded::Kind::Incomplete);
     if (bytes.front() != '\033') return character(bytes, ended, utf8);
     if (bytes.size() == 1) return ended ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
     if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, ended);

@@ -3,8 +3,8 @@
 // keys, the characters typed (UTF-8 or one byte each), the replies the
 // terminal gives on its own, and bytes that make no character.
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +21,8 @@ public:
     void bind(std::string_view bytes, Key key);
     // Whether bytes is bound, or clashes with a bound sequence as above.
     bool clashes(std::string_view bytes) const;
+    // Whether bytes itself is bound.
+    bool binds(std::string_view bytes) const;
 
     struct Decoded {
         enum class Kind {
@@ -42,17 +44,24 @@ public:
     Decoded decode(std::string_view bytes, bool ended, bool utf8) const;
 
 private:
-    struct Binding {
-        std::string bytes;
-        Key key;
-    };
     // The control sequence at the front of bytes (which starts with
     // "ESC [" or "ESC O"), taken to its end.
     Decoded unbound_sequence(std::string_view bytes, bool ended) const;
     Decoded character(std::string_view bytes, bool ended, bool utf8) const;
 
-    std::vector<Binding> bindings_;
-    std::array<bool, 256> starts_{};  // whether a bound sequence starts with the byte
+    // A bound sequence, kept in arena_.
+    struct Binding {
+        std::uint32_t at, length;
+        Key key;
+    };
+    std::string_view bytes_of(const Binding& b) const { return std::string_view(arena_).substr(b.at, b.length); }
+    // The first binding whose sequence sorts at or after bytes (after them
+    // only, unless at). In order, and no sequence the start of another, the
+    // one that can start some bytes is the last before those after them.
+    std::vector<Binding>::const_iterator after(std::string_view bytes, bool at = false) const;
+
+    std::string arena_;
+    std::vector<Binding> bindings_;  // in the order of their sequences
 };
 
 }  // namespace tallybox

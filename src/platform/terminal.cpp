@@ -93,19 +93,18 @@ termios program_modes(termios modes) {
     return modes;
 }
 
-// The sequences of every key the description names, beyond those the
-// system knows; replies of the terminal's among them are left out (xterm's
-// description gives Shift+F3 the bytes of a cursor position report).
-std::vector<std::string> other_described_keys() {
+// The sequences of every key the description names, the keys the system
+// knows among them; replies of the terminal's are left out (xterm's
+// description gives Shift+F3 the bytes of a cursor position report). Read
+// from the description's table, which the capabilities' names index.
+std::vector<std::string> described_keys() {
     std::vector<std::string> sequences;
     for (int i = 0; strnames[i] != nullptr; ++i) {
-        const char* name = strnames[i];
-        if (name[0] != 'k') continue;
-        bool known = std::any_of(std::begin(kDescribedKeys), std::end(kDescribedKeys),
-                                 [&](const DescribedKey& k) { return std::strcmp(k.capability, name) == 0; });
-        std::string s = described(name);
-        if (known || s.empty() || is_terminal_reply(s)) continue;
-        sequences.push_back(std::move(s));
+        const char* s = CUR Strings[i];
+        if (strnames[i][0] != 'k' || s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0' ||
+            is_terminal_reply(s))
+            continue;
+        sequences.emplace_back(s);
     }
     return sequences;
 }
@@ -119,13 +118,14 @@ std::vector<std::string> other_described_keys() {
 KeyDecoder key_decoder() {
     KeyDecoder keys;
     for (const DescribedKey& k : kDescribedKeys) keys.bind(described(k.capability), k.key);
-    std::vector<std::string> others = other_described_keys();
-    KeyDecoder unused;
-    for (const std::string& s : others) unused.bind(s, Key::special(KeyCode::Other));
+    // Those of the system's keys are bound already: binding them again
+    // below changes nothing.
+    std::vector<std::string> others = described_keys();
+    KeyDecoder described;
+    for (const std::string& s : others) described.bind(s, Key::special(KeyCode::Other));
     for (const KeySequence& k : common_key_sequences()) {
         std::string_view s = k.bytes;
-        bool same = std::find(others.begin(), others.end(), s) != others.end();
-        if (same || !unused.clashes(s)) keys.bind(s, k.key);
+        if (described.binds(s) || !described.clashes(s)) keys.bind(s, k.key);
     }
     for (const std::string& s : others) keys.bind(s, Key::special(KeyCode::Other));
     return keys;
@@ -166,7 +166,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
     const bool margins_scroll = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-    keys_ = key_decoder();
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -400,7 +399,7 @@ void Terminal::take_waiting_replies() {
     // unless the answers are still to come behind them.
     while (asked_ && question_.empty() && answers_.awaited()) {
         if (input_.empty() && !read_waiting_byte()) return;
-        KeyDecoder::Decoded d = keys_.decode(input_, false, utf8_);
+        KeyDecoder::Decoded d = keys().decode(input_, false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             if (!read_waiting_byte()) return;
             continue;
@@ -453,6 +452,11 @@ bool Terminal::read_waiting_byte() {
     return true;
 }
 
+const KeyDecoder& Terminal::keys() {
+    if (!keys_) keys_ = key_decoder();
+    return *keys_;
+}
+
 bool Terminal::key_waiting() {
     if (!open_) return false;
     return !input_.empty() || waiting_ > 0 || (::ioctl(in_, FIONREAD, &waiting_) == 0 && waiting_ > 0);
@@ -479,7 +483,7 @@ Key Terminal::next_key() {
             }
             continue;
         }
-        KeyDecoder::Decoded d = keys_.decode(input_, ended, utf8_);
+        KeyDecoder::Decoded d = keys().decode(input_, ended, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             // The rest of a sequence, if it comes within the escape delay.
             if (!read_waiting_byte() && wait_for_input(kEscapeDelayMs) == 0) ended = true;

@@ -109,6 +109,8 @@ private:
     // run as a hang-up does. The count of bytes waiting when the keyboard
     // woke it, 0 when the time ran out, else -1.
     int wait_for_input(int timeout_ms);
+    // The decoder of this terminal's keys.
+    const KeyDecoder& keys();
     // Reads one byte that has come into input_; false when none is waiting.
     // One at a time, as the keys need them: keys typed after the program's
     // last one are left to the shell.
@@ -123,7 +125,8 @@ private:
     termios program_modes_{};
     Strings strings_;
     std::optional<FramePainter> painter_;
-    KeyDecoder keys_;
+    // Made when the first key is read, once the first screen is out.
+    std::optional<KeyDecoder> keys_;
     int rows_ = 0, columns_ = 0;
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
