@@ -2,8 +2,11 @@
 // printer named by TALLYBOX_PRINTER, the computer's clock and the current
 // directory.
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
+#include <ext/stdio_filebuf.h>
+#include <ostream>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/failure.h"
@@ -61,26 +64,38 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
     return kExitFatal;
 }
 
+// A line for standard error, after the program's name.
+void complain(std::string_view problem) {
+    std::fprintf(stderr, "tallybox: %.*s\n", static_cast<int>(problem.size()), problem.data());
+}
+
+// The answer to --help, --version or a wrong argument, when there is one.
+// Streams on the standard files are made for it alone: the standard
+// streams would be set up at every start, runs of the program included.
+std::optional<int> answer(int argc, char** argv) {
+    if (argc <= 1) return std::nullopt;
+    __gnu_cxx::stdio_filebuf<char> out_buffer(stdout, std::ios::out), err_buffer(stderr, std::ios::out);
+    std::ostream out(&out_buffer), err(&err_buffer);
+    return tallybox::answer_command_line(std::span(argv + 1, argc - 1), out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = tallybox::answer_command_line(std::span(argv + 1, argc - 1), std::cout, std::cerr))
-        return *answered;
+    if (auto answered = answer(argc, argv)) return *answered;
     try {
         tallybox::Terminal terminal;
         if (auto too_small = terminal.size_problem()) {
             terminal.close();
-            std::cerr << "tallybox: " << *too_small << '\n';
+            complain(*too_small);
             return kExitFatal;
         }
         std::string problem;
         int status = run(terminal, problem);
-        if (!problem.empty()) std::cerr << "tallybox: " << problem << '\n';
+        if (!problem.empty()) complain(problem);
         return status;
-    } catch (const tallybox::TerminalError& e) {
-        std::cerr << "tallybox: " << e.what() << '\n';
     } catch (const std::exception& e) {
-        std::cerr << "tallybox: " << e.what() << '\n';
+        complain(e.what());
     }
     return kExitFatal;
 }
