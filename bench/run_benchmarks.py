@@ -99,13 +99,38 @@ int main(void) {
 """
 
 
-def build_floor(folder):
-    source = os.path.join(folder, "floor.c")
-    binary = os.path.join(folder, "floor")
+# The floor of a key echo: a program that raw-reads each key and writes it
+# straight back, so that its echo is the pseudo-terminal's round trip and
+# the machine's scheduling, and nothing of a program's own work.
+ECHO_FLOOR_C = r"""
+#include <termios.h>
+#include <unistd.h>
+int main(void) {
+    static const char line[] = "ready> ";
+    struct termios t;
+    char c;
+    tcgetattr(0, &t);
+    t.c_lflag &= ~(ICANON | ECHO);
+    tcsetattr(0, TCSANOW, &t);
+    write(1, line, sizeof line - 1);
+    while (read(0, &c, 1) == 1 && c != '\n')
+        if (c != 0x7f) write(1, &c, 1);
+    return 0;
+}
+"""
+
+
+def build_c(folder, name, source_text):
+    source = os.path.join(folder, name + ".c")
+    binary = os.path.join(folder, name)
     with open(source, "w") as f:
-        f.write(FLOOR_C)
+        f.write(source_text)
     subprocess.run(["cc", "-O2", "-static", "-o", binary, source], check=True)
     return binary
+
+
+def build_floor(folder):
+    return build_c(folder, "floor", FLOOR_C)
 
 
 # ------------------------------------------------------- the screen it shows
@@ -564,6 +589,13 @@ def tallybox_echo(binary, folder):
     return seconds, size
 
 
+def floor_echo(binary, folder):
+    run, seconds, size = echo([binary], folder, [])
+    run.type("\n")
+    run.wait_end()
+    return seconds, size
+
+
 def sqlite_echo(folder):
     run, seconds, size = echo(["sqlite3"], folder, [])
     run.type("\x7f" * 20 + ".quit\n")
@@ -756,8 +788,10 @@ def main():
     try:
         write_data_files(folder, full_file_values())
         floor = build_floor(folder)
+        echo_floor = build_c(folder, "echo_floor", ECHO_FLOOR_C)
         figures = {k: [] for k in ("floor", "tb_start", "sq_start", "tb_silent_start", "tb_session", "sq_session",
-                                    "tb_cpu", "sq_cpu", "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes")}
+                                    "tb_cpu", "sq_cpu", "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes",
+                                    "floor_echo")}
         step_figures = {}
         for _ in range(args.runs):
             figures["floor"].append(start_up([floor], folder, "\n"))
@@ -776,6 +810,7 @@ def main():
             seconds, size = sqlite_echo(folder)
             figures["sq_echo"].append(seconds)
             figures["sq_echo_bytes"].append(size)
+            figures["floor_echo"].append(floor_echo(echo_floor, folder)[0])
         med = {k: statistics.median(v) for k, v in figures.items()}
         tb_rss = peak_memory([binary], folder, TALLYBOX_SESSION)
         sq_rss = peak_memory(["sqlite3"], folder, sqlite_session())
@@ -804,6 +839,8 @@ def main():
              "goal < 0.20 ms, <= 8 bytes: %s" % (
                  "met" if med["tb_echo"] < 0.0002 and med["tb_echo_bytes"] <= 8 else "missed")),
             ("key echo, sqlite3 (readline)", "%s, %d bytes" % (ms(med["sq_echo"]), med["sq_echo_bytes"]), ""),
+            ("key echo, floor (static C, echoes each key at once)", ms(med["floor_echo"]),
+             "tallybox above it: %s" % ms(med["tb_echo"] - med["floor_echo"])),
             ("peak RSS of the session, tallybox / sqlite3", "%d kB / %d kB" % (tb_rss, sq_rss),
              against(tb_rss / sq_rss, 0.75)),
             ("LIST of %d records: bytes sent / text of the final screen" % RECORDS,
