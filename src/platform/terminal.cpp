@@ -165,7 +165,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     strings_.cursor_hidden = described("civis");
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
-    const bool margins_scroll = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    margins_scroll_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -206,8 +206,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     }
     painter_.emplace(std::move(paint_strings), glyphs);
     read_size();
-    painter_->set_last_cell_scrolls(margins_scroll && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
-    too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
 
     // The program's screen and keypad go out with the first frame, and the
     // question whether the terminal really switched screens with them; the
@@ -251,6 +249,8 @@ void Terminal::read_size() {
         rows_ = std::max(tigetnum("lines"), 0);
         columns_ = std::max(tigetnum("cols"), 0);
     }
+    too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
+    painter_->set_last_cell_scrolls(margins_scroll_ && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
 }
 
 void Terminal::close(const ScreenGrid* last_screen) {
@@ -340,7 +340,6 @@ void Terminal::paint_too_small() {
 }
 
 void Terminal::resized() {
-    too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
     // Lines that were below the grid may now be in the scroll region.
     kept_ += scroll_region();
     if (too_small_) {
@@ -348,8 +347,6 @@ void Terminal::resized() {
         return;
     }
     painter_->forget();
-    painter_->set_last_cell_scrolls(tigetflag("am") > 0 && tigetflag("xenl") <= 0 && rows_ == ScreenGrid::kRows &&
-                                    columns_ == ScreenGrid::kColumns);
     if (has_grid_) paint();
 }
 

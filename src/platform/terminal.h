@@ -84,9 +84,11 @@ private:
     void paint();
     // Shows the notice that stands in for the grid in a small terminal.
     void paint_too_small();
-    // Takes the terminal's size from the terminal itself.
+    // Takes the terminal's size from the terminal itself, and what follows
+    // from it: whether the grid fits, and whether its last cell is the
+    // terminal's own.
     void read_size();
-    // Follows a change of the terminal's size.
+    // Paints the screen anew after a change of the terminal's size.
     void resized();
     // Acts on what job control asked since the last look: stops the
     // program with the terminal given back, or takes the terminal again
@@ -128,6 +130,7 @@ private:
     // Made when the first key is read, once the first screen is out.
     std::optional<KeyDecoder> keys_;
     int rows_ = 0, columns_ = 0;
+    bool margins_scroll_ = false;  // automatic margins without the newline glitch: a last cell written scrolls
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
     bool asked_ = false;    // whether the start-up question is asked
