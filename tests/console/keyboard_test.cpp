@@ -54,15 +54,21 @@ struct SnapshotDisplay : Display {
     std::vector<std::string> seen;
 };
 
-TEST(LineInput, ScreenIsShownBeforeEachKeyIsAwaited) {
+// A console on the snapshot display and the given keys.
+struct SnapshotRig {
+    explicit SnapshotRig(KeySource& keys) : console{Devices{display, keys, printer, clock, files}} {}
     SnapshotDisplay display;
-    ScriptKeys keys{typed("AB\r")};
     CapturedPrinter printer;
     FixedClock clock;
     MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-    console.keyboard().line_input("NAME? ");
-    EXPECT_EQ(display.seen, (std::vector<std::string>{"NAME?", "NAME? A", "NAME? AB"}));
+    Console console;
+};
+
+TEST(LineInput, ScreenIsShownBeforeEachKeyIsAwaited) {
+    ScriptKeys keys{typed("AB\r")};
+    SnapshotRig r{keys};
+    r.console.keyboard().line_input("NAME? ");
+    EXPECT_EQ(r.display.seen, (std::vector<std::string>{"NAME?", "NAME? A", "NAME? AB"}));
 }
 
 // Keys typed ahead, already waiting when the next is asked for, are
@@ -74,15 +80,11 @@ TEST(LineInput, KeysTypedAheadAreAnsweredBeforeTheScreenIsShown) {
         bool key_waiting() override { return waiting-- > 0; }
         int waiting = 2;  // "A" and "B" have come by the time the prompt is drawn
     };
-    SnapshotDisplay display;
     TypedAhead keys{typed("AB\rC\r")};
-    CapturedPrinter printer;
-    FixedClock clock;
-    MemoryFiles files;
-    Console console{Devices{display, keys, printer, clock, files}};
-    EXPECT_EQ(console.keyboard().line_input("NAME? "), "AB");
-    EXPECT_EQ(console.keyboard().line_input("NEXT? "), "C");
-    EXPECT_EQ(display.seen, (std::vector<std::string>{"NAME? AB", "NAME? AB", "NAME? AB"}));
+    SnapshotRig r{keys};
+    EXPECT_EQ(r.console.keyboard().line_input("NAME? "), "AB");
+    EXPECT_EQ(r.console.keyboard().line_input("NEXT? "), "C");
+    EXPECT_EQ(r.display.seen, (std::vector<std::string>{"NAME? AB", "NAME? AB", "NAME? AB"}));
 }
 
 TEST(ItemInput, RefusedLineShowsRedoAndAsksAgain) {
