@@ -394,6 +394,7 @@ void Terminal::take_waiting_replies() {
     // Only what has come by now: the end of the run never waits for the
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
+    found_none_ = false;
     while (asked_ && question_.empty() && answers_.awaited()) {
         if (input_.empty() && !read_waiting_byte()) return;
         KeyDecoder::Decoded d = keys().decode(input_, false, utf8_);
@@ -434,6 +435,9 @@ int Terminal::wait_for_input(int timeout_ms) {
 }
 
 bool Terminal::read_waiting_byte() {
+    // Nothing had come when key_waiting looked, just before the screen was
+    // painted: the key wait finds out soon enough if something has since.
+    if (std::exchange(found_none_, false) && waiting_ <= 0) return false;
     if (waiting_ <= 0 && (::ioctl(in_, FIONREAD, &waiting_) != 0 || waiting_ <= 0)) {
         waiting_ = 0;
         return false;
@@ -456,7 +460,9 @@ const KeyDecoder& Terminal::keys() {
 
 bool Terminal::key_waiting() {
     if (!open_) return false;
-    return !input_.empty() || waiting_ > 0 || (::ioctl(in_, FIONREAD, &waiting_) == 0 && waiting_ > 0);
+    if (!input_.empty() || waiting_ > 0 || (::ioctl(in_, FIONREAD, &waiting_) == 0 && waiting_ > 0)) return true;
+    found_none_ = true;
+    return false;
 }
 
 // The next key as the system knows it; resizes are handled on the way, and

@@ -145,6 +145,7 @@ private:
     std::string frame_;  // the bytes of the frame being painted
     std::string input_;  // bytes read and not yet taken as keys
     int waiting_ = 0;    // bytes known to be waiting beyond them
+    bool found_none_ = false;  // key_waiting found nothing, and no key was read since
     std::array<wchar_t, 256> shown_{};  // what each byte looks like here
 };
 
