@@ -82,9 +82,10 @@ bool choose_character_set() {
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
 // The modes the program runs in: every key comes as it is typed, Ctrl+C,
-// Ctrl+S and Ctrl+Z too, nothing is echoed, and all eight bits arrive.
-// What the terminal does with the program's output stays as the shell had it.
+// Ctrl+S and Ctrl+Z too, nothing is echoed, and all eight bits arrive. A
+// line feed sent only moves the cursor down: the painter says where it goes.
 termios program_modes(termios modes) {
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
     modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
@@ -263,17 +264,17 @@ void Terminal::close(const ScreenGrid* last_screen) {
     std::string bytes = std::exchange(kept_, {}) + leaving();
 
     // The normal screen is back and the program's last screen is gone with
-    // the alternate one: its lines are written out where the shell
-    // continues, down to the line the cursor left off on, so that the
-    // shell's prompt stands where the program's next output would have
-    // (after a fatal error's empty line, say). The terminal's own line ends
-    // make "\n" a new line, as the shell has them.
-    if (last_screen != nullptr && alternate_screen) {
+    // the alternate one, or it never showed in a terminal too small for it:
+    // its lines are written out where the shell continues, down to the line
+    // the cursor left off on, so that the shell's prompt stands where the
+    // program's next output would have (after a fatal error's empty line,
+    // say).
+    if (last_screen != nullptr && (alternate_screen || too_small_)) {
         int cursor_line = last_screen->cursor_row() + 1;
         int last = shown_text(*last_screen, cursor_line).empty() ? cursor_line - 1 : cursor_line;
         for (int n = cursor_line + 1; n <= ScreenGrid::kRows; ++n)
             if (!shown_text(*last_screen, n).empty()) last = n;
-        for (int n = 1; n <= last; ++n) bytes += shown_text(*last_screen, n) + "\n";
+        for (int n = 1; n <= last; ++n) bytes += shown_text(*last_screen, n) + "\r\n";
     }
     write_all(out_, bytes);
     ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
@@ -322,6 +323,7 @@ void Terminal::send(std::string_view frame) {
 }
 
 void Terminal::paint() {
+    notice_shown_ = false;
     frame_.clear();
     if (last_.cursor_shown() != cursor_shown_) {
         cursor_shown_ = last_.cursor_shown();
@@ -332,6 +334,8 @@ void Terminal::paint() {
 }
 
 void Terminal::paint_too_small() {
+    if (notice_shown_) return;
+    notice_shown_ = true;
     frame_ = strings_.clear;
     frame_.append(kTooSmall, std::min<std::size_t>(std::strlen(kTooSmall), static_cast<std::size_t>(columns_)));
     frame_ += with_parameters(strings_.cup, 0, 0);
@@ -343,6 +347,7 @@ void Terminal::resized() {
     // Lines that were below the grid may now be in the scroll region.
     kept_ += scroll_region();
     if (too_small_) {
+        notice_shown_ = false;  // cleared or cut by the terminal, perhaps
         paint_too_small();
         return;
     }

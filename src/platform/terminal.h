@@ -138,6 +138,7 @@ private:
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
+    bool notice_shown_ = false;  // the too-small notice stands on the screen
     bool cursor_shown_ = true;  // as the terminal was last told
     bool refusing_ = false;     // bytes of this lot were refused already
     ScreenGrid last_;

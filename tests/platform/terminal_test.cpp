@@ -563,6 +563,26 @@ TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
     }
 }
 
+// A terminal too small for the grid shows the notice in its place, once;
+// the last screen never showed, so it is written out at the end, on a
+// terminal that switches screens or not.
+TEST(Terminal, LastScreenOfATooSmallTerminalIsWrittenOutAtTheEnd) {
+    for (Screens screens : {Screens::Switch, Screens::Stay}) {
+        Pty pty(70, 20, screens);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        ScreenGrid grid = last_screen();
+        terminal.show(grid);
+        terminal.show(grid);
+        pty.wait_for_answers(3);
+        terminal.close(&grid);
+        const std::string& out = pty.finish();
+        std::size_t notice = out.find("Terminal too small");
+        ASSERT_NE(notice, std::string::npos) << out;
+        EXPECT_EQ(out.find("Terminal too small", notice + 1), std::string::npos) << "the notice is sent once";
+        EXPECT_NE(out.find("PROGRAM ENDED\r\n", notice), std::string::npos) << static_cast<int>(screens);
+    }
+}
+
 // What the user types while the terminal is asked comes through in order,
 // and an answer that comes too late is not taken for a key.
 TEST(Terminal, KeysTypedDuringTheQuestionAreKeptAndLateAnswersIgnored) {
