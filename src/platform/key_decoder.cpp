@@ -20,8 +20,9 @@ constexpr CharacterKey kCharacterKeys[] = {
     {127, kBackspace}, {8, kBackspace}, {10, kEnter}, {13, kEnter},
 };
 
-// The longest control sequence taken as one unknown key.
-constexpr std::size_t kLongestSequence = 34;
+// The longest control sequence taken as one unknown key; one longer still
+// (a run of parameters no key sends) is taken as several.
+constexpr std::size_t kLongestSequence = 256;
 
 KeyDecoder::Decoded key(Key k, std::size_t used) { return {KeyDecoder::Decoded::Kind::Key, used, k}; }
 KeyDecoder::Decoded of_kind(KeyDecoder::Decoded::Kind kind, std::size_t used = 0) { return {kind, used}; }
@@ -73,15 +74,19 @@ KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool en
         if (bytes.size() >= 3) return key(other, 3);
         return ended ? key(other, 2) : of_kind(Decoded::Kind::Incomplete);
     }
-    // Parameters and intermediates up to the final byte.
-    for (std::size_t i = 2; i < bytes.size() && i < kLongestSequence; ++i) {
+    // Parameters and intermediates up to the final byte; any other byte
+    // ends a sequence that was cut short, and starts what comes next.
+    std::size_t i = 2;
+    while (i < bytes.size() && i < kLongestSequence && static_cast<unsigned char>(bytes[i]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[i]) <= 0x3F)
+        ++i;
+    if (i < bytes.size() && i < kLongestSequence) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x40 && b <= 0x7E) {
-            if (is_terminal_reply(bytes.substr(0, i + 1))) return of_kind(Decoded::Kind::Reply, i + 1);
-            return key(other, i + 1);
-        }
+        if (b < 0x40 || b > 0x7E) return key(other, i);
+        if (is_terminal_reply(bytes.substr(0, i + 1))) return of_kind(Decoded::Kind::Reply, i + 1);
+        return key(other, i + 1);
     }
-    if (bytes.size() >= kLongestSequence || ended) return key(other, std::min(bytes.size(), kLongestSequence));
+    if (i >= kLongestSequence || ended) return key(other, i);
     return of_kind(Decoded::Kind::Incomplete);
 }
 

@@ -28,6 +28,13 @@ const KeySequence kSequences[] = {
     {"\033[1;5D", K(KeyCode::CtrlLeft)}, {"\033[1;5C", K(KeyCode::CtrlRight)},
     {"\033[27;5;13~", K(KeyCode::CtrlEnter)}, {"\033[13;5u", K(KeyCode::CtrlEnter)},
     {"\033OM", Key::character(kEnter)},  // Enter of the keypad switched on
+    // the keypad's other keys, switched on: the characters they type
+    {"\033Op", Key::character('0')}, {"\033Oq", Key::character('1')}, {"\033Or", Key::character('2')},
+    {"\033Os", Key::character('3')}, {"\033Ot", Key::character('4')}, {"\033Ou", Key::character('5')},
+    {"\033Ov", Key::character('6')}, {"\033Ow", Key::character('7')}, {"\033Ox", Key::character('8')},
+    {"\033Oy", Key::character('9')}, {"\033Oj", Key::character('*')}, {"\033Ok", Key::character('+')},
+    {"\033Ol", Key::character(',')}, {"\033Om", Key::character('-')}, {"\033On", Key::character('.')},
+    {"\033Oo", Key::character('/')}, {"\033OX", Key::character('=')},
     // older xterms and terminals that copy them
     {"\033[5D", K(KeyCode::CtrlLeft)}, {"\033[5C", K(KeyCode::CtrlRight)},
     // the Linux console, screen and tmux (and the VT220's Find and Select)

@@ -95,14 +95,16 @@ termios program_modes(termios modes) {
 }
 
 // The sequences of every key the description names, the keys the system
-// knows among them; replies of the terminal's are left out (xterm's
-// description gives Shift+F3 the bytes of a cursor position report). Read
-// from the description's table, which the capabilities' names index.
+// knows among them. Left out are replies of the terminal's (xterm's
+// description gives Shift+F3 the bytes of a cursor position report) and
+// single characters, which are typed as themselves (the Linux console's
+// description names Ctrl+Z its suspend key). Read from the description's
+// table, which the capabilities' names index.
 std::vector<std::string> described_keys() {
     std::vector<std::string> sequences;
     for (int i = 0; strnames[i] != nullptr; ++i) {
         const char* s = CUR Strings[i];
-        if (strnames[i][0] != 'k' || s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0' ||
+        if (strnames[i][0] != 'k' || s == nullptr || s == reinterpret_cast<char*>(-1) || std::strlen(s) < 2 ||
             is_terminal_reply(s))
             continue;
         sequences.emplace_back(s);

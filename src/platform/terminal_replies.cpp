@@ -28,7 +28,7 @@ std::optional<CursorPosition> cursor_position_report(std::string_view sequence) 
 bool is_terminal_reply(std::string_view sequence) {
     if (!sequence.starts_with(kIntroducer) || sequence.size() < 3) return false;
     char final_byte = sequence.back();
-    return final_byte == 'R' || (sequence[2] == '?' && final_byte == 'c');
+    return final_byte == 'R' || ((sequence[2] == '?' || sequence[2] == '>') && final_byte == 'c');
 }
 
 }  // namespace tallybox

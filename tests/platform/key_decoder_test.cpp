@@ -45,6 +45,9 @@ TEST(KeyDecoder, TakesTheFrontOfTheBytesApart) {
         {"\033[12;40R", false, true, Kind::Reply, 8, none},                  // a cursor position report
         {"\033[?62;22c", false, true, Kind::Reply, 9, none},                 // device attributes
         {"\033[12;4", false, true, Kind::Incomplete, 0, none},
+        {"\033[>41;330;0c", false, true, Kind::Reply, 12, none},           // the terminal's type and version
+        {"\033[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20mX", false, true, Kind::Key, 53, other},
+        {"\033[1;2\x01", false, true, Kind::Key, 5, other},                // cut short by another byte
         {"a", false, true, Kind::Key, 1, Key::character('a')},
         {"\x7f", false, true, Kind::Key, 1, Key::character(kBackspace)},
         {"\n", false, true, Kind::Key, 1, Key::character(kEnter)},

@@ -196,6 +196,8 @@ TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
         {"\033[27;5;13~", Key::special(KeyCode::CtrlEnter)},
         {"\033[23~", Key::special(KeyCode::Other)},     // F11
         {"\033[1;2A", Key::special(KeyCode::Other)},    // Shift+Up
+        {"\033Op", Key::character('0')},              // the keypad switched on
+        {"\033Ox", Key::character('8')},
         {"\033[99;9~", Key::special(KeyCode::Other)},   // nothing the terminal describes
         {"\x7f", Key::character(kBackspace)},
         {"\x08", Key::character(kBackspace)},
@@ -255,6 +257,9 @@ const Sent kSentByTerminals[] = {
     {"rxvt", "\033[7~", special(KeyCode::Home)},    {"rxvt", "\033[8~", special(KeyCode::End)},
     {"rxvt", "\033[7^", special(KeyCode::CtrlHome)},     {"rxvt", "\033[8^", special(KeyCode::CtrlEnd)},
     {"rxvt", "\033Od", special(KeyCode::CtrlLeft)},      {"rxvt", "\033Oc", special(KeyCode::CtrlRight)},
+    {"xterm", "\033Oj", Key::character('*')},      {"xterm", "\033Ok", Key::character('+')},
+    {"xterm", "\033Om", Key::character('-')},      {"xterm", "\033Oo", Key::character('/')},
+    {"linux", "\x1a", Key::character(26)},          // Ctrl+Z, which its description names a key
     {"screen", "\033[1~", special(KeyCode::Home)},  {"screen", "\033[4~", special(KeyCode::End)},
     {"screen", "\033OP", Key::function(1)},         {"screen", "\033[1;5D", special(KeyCode::CtrlLeft)},
 };
