@@ -148,13 +148,7 @@ void FramePainter::move_to(int r, int c, std::string& out) {
                 consider(Way::Down, down + cells(c), [&] { return down + shown_bytes(r, 0, c); });
         }
     }
-    if (cost > kShortestAddress) {
-        const std::size_t b = address(r, c).size();
-        if (b < cost) {
-            way = Way::Address;
-            cost = b;
-        }
-    }
+    consider(Way::Address, kShortestAddress, [&] { return address(r, c).size(); });
     switch (way) {
         case Way::Address:
             out += address(r, c);

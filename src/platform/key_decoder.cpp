@@ -29,38 +29,38 @@ KeyDecoder::Decoded of_kind(KeyDecoder::Decoded::Kind kind, std::size_t used = 0
 
 }  // namespace
 
-std::vector<KeyDecoder::Binding>::const_iterator KeyDecoder::after(std::string_view bytes, bool at) const {
-    if (at)
-        return std::lower_bound(bindings_.begin(), bindings_.end(), bytes,
-                                [&](const Binding& b, std::string_view s) { return bytes_of(b) < s; });
-    return std::upper_bound(bindings_.begin(), bindings_.end(), bytes,
-                            [&](std::string_view s, const Binding& b) { return s < bytes_of(b); });
+KeyDecoder::Place KeyDecoder::place_of(std::string_view bytes) const {
+    return std::lower_bound(bindings_.begin(), bindings_.end(), bytes,
+                            [&](const Binding& b, std::string_view s) { return bytes_of(b) < s; });
+}
+
+const KeyDecoder::Binding* KeyDecoder::starting(std::string_view bytes, Place at) const {
+    if (at != bindings_.end() && bytes_of(*at) == bytes) return &*at;
+    if (at != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(at)))) return &*std::prev(at);
+    return nullptr;
 }
 
 bool KeyDecoder::binds(std::string_view bytes) const {
-    auto at = after(bytes, true);
+    Place at = place_of(bytes);
     return at != bindings_.end() && bytes_of(*at) == bytes;
 }
 
 bool KeyDecoder::clashes(std::string_view bytes) const {
-    auto at = after(bytes, true);
-    if (at != bindings_.end() && bytes_of(*at).starts_with(bytes)) return true;
-    return at != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(at)));
+    Place at = place_of(bytes);
+    return starting(bytes, at) != nullptr || goes_on(bytes, at);
 }
 
 void KeyDecoder::bind(std::string_view bytes, Key k) {
     if (bytes.empty() || clashes(bytes)) return;
     Binding b{static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(bytes.size()), k};
     arena_.append(bytes);
-    bindings_.insert(after(bytes, true), b);
+    bindings_.insert(place_of(bytes), b);
 }
 
 KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool ended, bool utf8) const {
-    auto next = after(bytes);
-    if (next != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(next))))
-        return key(std::prev(next)->key, std::prev(next)->length);
-    if (!ended && next != bindings_.end() && bytes_of(*next).starts_with(bytes))
-        return of_kind(Decoded::Kind::Incomplete);
+    Place at = place_of(bytes);
+    if (const Binding* b = starting(bytes, at)) return key(b->key, b->length);
+    if (!ended && goes_on(bytes, at)) return of_kind(Decoded::Kind::Incomplete);
     if (bytes.front() != '\033') return character(bytes, ended, utf8);
     if (bytes.size() == 1) return ended ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
     if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, ended);

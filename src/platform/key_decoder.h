@@ -54,11 +54,18 @@ private:
         std::uint32_t at, length;
         Key key;
     };
+    using Place = std::vector<Binding>::const_iterator;
     std::string_view bytes_of(const Binding& b) const { return std::string_view(arena_).substr(b.at, b.length); }
-    // The first binding whose sequence sorts at or after bytes (after them
-    // only, unless at). In order, and no sequence the start of another, the
-    // one that can start some bytes is the last before those after them.
-    std::vector<Binding>::const_iterator after(std::string_view bytes, bool at = false) const;
+    // The first binding whose sequence sorts at or after bytes.
+    Place place_of(std::string_view bytes) const;
+    // With at the place of bytes: the binding whose sequence starts bytes,
+    // or none. Where no sequence is the start of another, it can only be
+    // the one at the place (bytes itself) or the one before it.
+    const Binding* starting(std::string_view bytes, Place at) const;
+    // With at the place of bytes: whether a bound sequence goes on from them.
+    bool goes_on(std::string_view bytes, Place at) const {
+        return at != bindings_.end() && bytes_of(*at).starts_with(bytes);
+    }
 
     std::string arena_;
     std::vector<Binding> bindings_;  // in the order of their sequences

@@ -144,15 +144,20 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     int lookup = 0;
     if (setupterm(term, out_fd, &lookup) != OK)
         throw TerminalError(std::string("unknown terminal type \"") + term + "\"");
+    // What was taken so far is given back before the refusal.
+    auto refuse = [&](const std::string& why) {
+        if (in_ >= 0) ::close(in_);
+        if (out_ >= 0) ::close(out_);
+        del_curterm(cur_term);
+        throw TerminalError(why);
+    };
     // The grid is painted by placing the cursor and cleared as a whole; a
     // description without either would draw it all on one line.
     PaintStrings paint_strings;
     paint_strings.cup = strings_.cup = described("cup");
     paint_strings.clear = strings_.clear = described("clear");
-    if (strings_.cup.empty() || strings_.clear.empty()) {
-        del_curterm(cur_term);
-        throw TerminalError(std::string("terminal type \"") + term + "\" cannot place the cursor or clear the screen");
-    }
+    if (strings_.cup.empty() || strings_.clear.empty())
+        refuse(std::string("terminal type \"") + term + "\" cannot place the cursor or clear the screen");
     paint_strings.el = described("el");
     paint_strings.ed = described("ed");
     paint_strings.dl = described("dl");
@@ -172,52 +177,34 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
-    if (in_ < 0 || out_ < 0 || ::tcgetattr(in_, &shell_modes_) != 0) {
-        if (in_ >= 0) ::close(in_);
-        if (out_ >= 0) ::close(out_);
-        del_curterm(cur_term);
-        throw TerminalError("cannot open the terminal");
-    }
+    if (in_ < 0 || out_ < 0 || ::tcgetattr(in_, &shell_modes_) != 0) refuse("cannot open the terminal");
     if (shell_modes_.c_cc[VSUSP] != _POSIX_VDISABLE) suspend_key_ = shell_modes_.c_cc[VSUSP];
-    if (!signals::watch()) {
-        ::close(in_);
-        ::close(out_);
-        del_curterm(cur_term);
-        throw TerminalError("cannot watch for signals");
-    }
+    if (!signals::watch()) refuse("cannot watch for signals");
     program_modes_ = program_modes(shell_modes_);
     ::tcsetattr(in_, TCSADRAIN, &program_modes_);
     open_ = true;
     g_active = true;
 
+    // Each byte as its glyph where the terminal can show it in one column,
+    // else as '?'.
     utf8_ = choose_character_set();
     for (int b = 0; b < 256; ++b) {
-        wchar_t shown = L'?';
         char32_t g = cp437::glyph(static_cast<unsigned char>(b));
         if (g >= 0x20 && g < 0x7F)
-            shown = static_cast<wchar_t>(g);
+            glyphs_[b] = static_cast<char>(g);
         else if (utf8_ && ::wcwidth(static_cast<wchar_t>(g)) == 1)
-            shown = static_cast<wchar_t>(g);
-        shown_[b] = shown;
-    }
-    std::array<std::string, 256> glyphs;
-    for (int b = 0; b < 256; ++b) {
-        if (utf8_)
-            cp437::append_utf8(glyphs[b], static_cast<char32_t>(shown_[b]));
+            cp437::append_utf8(glyphs_[b], g);
         else
-            glyphs[b].push_back(static_cast<char>(shown_[b]));
+            glyphs_[b] = "?";
     }
-    painter_.emplace(std::move(paint_strings), glyphs);
+    painter_.emplace(std::move(paint_strings), glyphs_);
     read_size();
 
     // The program's screen and keypad go out with the first frame, and the
     // question whether the terminal really switched screens with them; the
     // answers are taken from the input as they come.
     kept_ = entering();
-    if (!strings_.leave.empty()) {
-        asked_ = true;
-        question_ = screen_switching_question(strings_.enter, strings_.leave);
-    }
+    if (asking()) question_ = screen_switching_question(strings_.enter, strings_.leave);
 }
 
 Terminal::~Terminal() { close(); }
@@ -260,10 +247,8 @@ void Terminal::close(const ScreenGrid* last_screen) {
     if (!open_) return;
     take_waiting_replies();
     // A terminal that has not answered is taken at its description's word.
-    bool alternate_screen = asked_ && answers_.verdict() != ScreenSwitching::Stays;
-    // What was kept for a first frame that never came goes out all the same,
-    // but for the question: its answers would come to the shell.
-    std::string bytes = std::exchange(kept_, {}) + leaving();
+    bool alternate_screen = asking() && answers_.verdict() != ScreenSwitching::Stays;
+    std::string last_lines;
 
     // The normal screen is back and the program's last screen is gone with
     // the alternate one, or it never showed in a terminal too small for it:
@@ -276,10 +261,9 @@ void Terminal::close(const ScreenGrid* last_screen) {
         int last = shown_text(*last_screen, cursor_line).empty() ? cursor_line - 1 : cursor_line;
         for (int n = cursor_line + 1; n <= ScreenGrid::kRows; ++n)
             if (!shown_text(*last_screen, n).empty()) last = n;
-        for (int n = 1; n <= last; ++n) bytes += shown_text(*last_screen, n) + "\r\n";
+        for (int n = 1; n <= last; ++n) last_lines += shown_text(*last_screen, n) + "\r\n";
     }
-    write_all(out_, bytes);
-    ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
+    give_back(last_lines);
     signals::unwatch();
     ::close(in_);
     ::close(out_);
@@ -289,17 +273,18 @@ void Terminal::close(const ScreenGrid* last_screen) {
     g_active = false;
 }
 
+void Terminal::give_back(std::string_view after) {
+    // What was kept for a first frame that never came goes out all the same,
+    // but for the question: its answers would come to the shell.
+    write_all(out_, std::exchange(kept_, {}) + leaving() + std::string(after));
+    ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
+}
+
 std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
     std::string text;
     int end = ScreenGrid::kColumns;
-    while (end > 0 && shown_[grid.at(line - 1, end - 1)] == L' ') --end;
-    for (int col = 0; col < end; ++col) {
-        wchar_t shown = shown_[grid.at(line - 1, col)];
-        if (utf8_)
-            cp437::append_utf8(text, static_cast<char32_t>(shown));
-        else
-            text.push_back(static_cast<char>(shown));
-    }
+    while (end > 0 && glyphs_[grid.at(line - 1, end - 1)] == " ") --end;
+    for (int col = 0; col < end; ++col) text += glyphs_[grid.at(line - 1, col)];
     return text;
 }
 
@@ -346,8 +331,6 @@ void Terminal::paint_too_small() {
 }
 
 void Terminal::resized() {
-    // Lines that were below the grid may now be in the scroll region.
-    kept_ += scroll_region();
     if (too_small_) {
         notice_shown_ = false;  // cleared or cut by the terminal, perhaps
         paint_too_small();
@@ -364,8 +347,7 @@ bool Terminal::follow_job_control() {
         case signals::JobControl::Stop:
             // The terminal goes back in the modes and on the screen the
             // shell had, with the cursor on its last line.
-            write_all(out_, std::exchange(kept_, {}) + leaving());
-            ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
+            give_back({});
             signals::stop_program();
             continued();
             return true;
@@ -402,7 +384,7 @@ void Terminal::take_waiting_replies() {
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
     found_none_ = false;
-    while (asked_ && question_.empty() && answers_.awaited()) {
+    while (asking() && question_.empty() && answers_.awaited()) {
         if (input_.empty() && !read_waiting_byte()) return;
         KeyDecoder::Decoded d = keys().decode(input_, false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
@@ -482,6 +464,8 @@ Key Terminal::next_key() {
         if (follow_job_control()) continue;
         if (signals::resized()) {
             read_size();
+            // Lines that were below the grid may now be in the scroll region.
+            kept_ += scroll_region();
             resized();
             continue;
         }
@@ -499,13 +483,10 @@ Key Terminal::next_key() {
             if (!read_waiting_byte() && wait_for_input(kEscapeDelayMs) == 0) ended = true;
             continue;
         }
-        std::string used = input_.substr(0, d.used);
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(std::string_view(input_).substr(0, d.used));
         input_.erase(0, d.used);
         ended = false;
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) {
-            took_reply(used);
-            continue;
-        }
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
         if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
             // Bytes that make no character at all are refused once for all
             // that came together.

@@ -75,6 +75,12 @@ private:
     // those that give them back, the cursor on the last line.
     std::string entering() const;
     std::string leaving() const;
+    // Gives the terminal back to the shell, its modes and its screen, with
+    // after written there.
+    void give_back(std::string_view after);
+    // Whether the start-up question is asked: the description describes a
+    // way back from the program's own screen.
+    bool asking() const { return !strings_.leave.empty(); }
     // The whole screen as the region that scrolls.
     std::string scroll_region() const;
     // Sends a frame after whatever is kept for the front of the next one,
@@ -133,7 +139,6 @@ private:
     bool margins_scroll_ = false;  // automatic margins without the newline glitch: a last cell written scrolls
     int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
-    bool asked_ = false;    // whether the start-up question is asked
     std::string question_;  // the question, until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
@@ -147,7 +152,7 @@ private:
     std::string input_;  // bytes read and not yet taken as keys
     int waiting_ = 0;    // bytes known to be waiting beyond them
     bool found_none_ = false;  // key_waiting found nothing, and no key was read since
-    std::array<wchar_t, 256> shown_{};  // what each byte looks like here
+    std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
 
 }  // namespace tallybox
