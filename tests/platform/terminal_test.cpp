@@ -164,6 +164,31 @@ private:
 };
 
 constexpr const char* kTerm = "tmux-256color";
+
+// Forks a child that runs body, which takes the terminal and calls ready()
+// once it is set up; the child ends with the status body returns, or by
+// SIGALRM where it hangs. The test goes on once the child is ready (or
+// gone), and gets its pid.
+template <class Body>
+pid_t start_child(Body body) {
+    int ready[2];
+    if (::pipe(ready) != 0) std::abort();
+    pid_t child = ::fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::alarm(5);
+        ::_exit(body([fd = ready[1]] {
+            if (::write(fd, "", 1) != 1) ::_exit(1);
+        }));
+    }
+    ::close(ready[1]);
+    char byte;
+    ssize_t ignored = ::read(ready[0], &byte, 1);  // nothing read: the child is gone, and says why
+    (void)ignored;
+    ::close(ready[0]);
+    return child;
+}
 constexpr std::string_view kLeaveAlternateScreen = "\033[?1049l";
 
 TEST(Terminal, KeysAreDecodedThroughTheTerminalDescription) {
@@ -321,25 +346,19 @@ TEST(Terminal, TypedCharactersBecomeTheirBytesAndOthersAreRefusedWithTheBell) {
 // written out).
 TEST(Terminal, UndecodableBytesAreRefusedAndTheKeyboardGoesOn) {
     Pty pty(80, 25);
-    int ready[2], go[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    int go[2];
     ASSERT_EQ(::pipe(go), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(5);
+    pid_t child = start_child([&](auto ready) {
         Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-        if (!terminal.utf8()) ::_exit(4);
+        ready();
         char byte;
-        if (::write(ready[1], "", 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(1);
+        if (::read(go[0], &byte, 1) != 1) return 1;
+        if (!terminal.utf8()) return 4;
         Key key = terminal.next_key();
         terminal.close();
-        ::_exit(key == Key::character('z') ? 0 : 3);
-    }
-    ::close(ready[1]);
+        return key == Key::character('z') ? 0 : 3;
+    });
     ::close(go[0]);
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     pty.type("\xff\xfe\xc3");  // waiting when the key wait begins
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(::write(go[1], "", 1), 1);
@@ -349,7 +368,6 @@ TEST(Terminal, UndecodableBytesAreRefusedAndTheKeyboardGoesOn) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     pty.type("z");
-    ::close(ready[0]);
     ::close(go[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -374,28 +392,19 @@ TEST(Terminal, ALostTerminalEndsTheRunAsAHangUp) {
     size.ws_col = 80;
     size.ws_row = 25;
     ::ioctl(slave, TIOCSWINSZ, &size);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(5);
+    pid_t child = start_child([&](auto ready) {
         ::close(master);
         Terminal terminal(slave, slave, kTerm);
-        if (::write(ready[1], "", 1) != 1) ::_exit(1);
+        ready();
         try {
             terminal.next_key();
         } catch (const EndingSignal&) {
             terminal.close();
-            ::_exit(128 + terminal.ending_signal());
+            return 128 + terminal.ending_signal();
         }
-        ::_exit(2);
-    }
+        return 2;
+    });
     ::close(slave);
-    ::close(ready[1]);
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
     ::close(master);  // the terminal hangs up
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -665,27 +674,19 @@ TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         Pty pty(80, 25);
         termios before = pty.modes();
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::alarm(5);  // a wait the signal cannot wake ends by SIGALRM
+        // A wait the signal cannot wake ends by SIGALRM.
+        pid_t child = start_child([&](auto ready) {
             Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-            if (::write(ready[1], "", 1) != 1) ::_exit(1);
+            ready();
             try {
                 terminal.next_key();
             } catch (const EndingSignal&) {
                 ::kill(::getpid(), SIGTERM);
                 terminal.close();
-                ::_exit(128 + terminal.ending_signal());
+                return 128 + terminal.ending_signal();
             }
-            ::_exit(2);
-        }
-        ::close(ready[1]);
-        char byte;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
+            return 2;
+        });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // into the wait
         ASSERT_EQ(::kill(child, sig), 0);
         int status = 0;
@@ -706,27 +707,18 @@ TEST(Terminal, EndingSignalWakesTheKeyWaitAndEndsTheRunThere) {
 TEST(Terminal, StopGivesTheTerminalBackAndContinueRepaintsIt) {
     Pty pty(80, 25);
     termios before = pty.modes();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::alarm(5);
+    pid_t child = start_child([&](auto ready) {
         // A process group of its own in the test's session, so that the stop
         // is not discarded as it is in a group that nothing could continue.
         ::setpgid(0, 0);
         Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
         ScreenGrid grid = last_screen();
         terminal.show(grid);
-        if (::write(ready[1], "", 1) != 1) ::_exit(1);
+        ready();
         Key key = terminal.next_key();
         terminal.close();
-        ::_exit(key == Key::character('z') ? 0 : 3);
-    }
-    ::close(ready[1]);
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
+        return key == Key::character('z') ? 0 : 3;
+    });
     ASSERT_EQ(::kill(child, SIGTSTP), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
