@@ -108,8 +108,9 @@ NumberScan scan_number(std::string_view text) {
     }
 
     std::string number;  // the accepted characters, in the form strtod reads
-    if (c.peek() == '+' || c.peek() == '-') {
-        if (c.peek() == '-') number.push_back('-');
+    const bool sign = c.peek() == '+' || c.peek() == '-';
+    if (sign) {
+        if (c.peek() == '-') number.push_back('-');  // strtod's form has no '+'
         c.take();
     }
     bool point = false, digits = false;
@@ -125,7 +126,7 @@ NumberScan scan_number(std::string_view text) {
     // An exponent letter or a type mark continues a number only when
     // something of the number stands before it: a lone "E1" or "%" is no
     // number at all, so reading stops before it.
-    const bool started = !number.empty();
+    const bool started = sign || !number.empty();
     if (!digits) number += "0";
     char ch = c.peek();
     if (started && (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd')) {

@@ -114,9 +114,11 @@ TEST(NumberScan, CountsTheCharactersTakenWithTrailingBlanks) {
     EXPECT_EQ(scan_number("e1").value, 0);
     EXPECT_EQ(scan_number(" D2").used, 1u);
     EXPECT_EQ(scan_number("-e1").used, 3u);
+    EXPECT_EQ(scan_number("+e1").used, 3u);
     EXPECT_EQ(scan_number(".E2").used, 3u);
     EXPECT_EQ(scan_number("%").used, 0u);
     EXPECT_EQ(scan_number("-!").used, 2u);
+    EXPECT_EQ(scan_number("+%").used, 2u);
     EXPECT_EQ(scan_number("&H1F,").used, 4u);
     EXPECT_FALSE(scan_number("1E38").overflow);
 }
