@@ -137,7 +137,9 @@ void Printer::choose() {
         target_ = std::move(*destination);
         return;
     }
-    kind_ = Kind::None;
+    // Looked for again at the next printout: a print system started
+    // meanwhile, or a printer plugged in, is found then.
+    fail(error::DeviceUnavailable);
 }
 
 std::string Printer::name() const {
@@ -176,7 +178,7 @@ void Printer::open_target() {
 void Printer::write(std::string_view bytes) {
     if (bytes.empty()) return;
     if (kind_ == Kind::Unchosen) choose();
-    if (kind_ == Kind::None || kind_ == Kind::Unusable) fail(error::DeviceUnavailable);
+    if (kind_ == Kind::Unusable) fail(error::DeviceUnavailable);
     if (kind_ == Kind::Path && fd_ < 0) open_target();
     pending_.append(bytes);
 }

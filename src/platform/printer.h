@@ -52,14 +52,14 @@ private:
         Path,         // a file or device
         Command,      // a shell command
         Destination,  // the print system's destination
-        None,         // the machine has no printer
         Unusable,     // a TALLYBOX_PRINTER value that names nothing
     };
 
     static Kind kind_of(const std::string& target);
     Printer(Kind kind, std::string target, std::chrono::milliseconds take_timeout,
             std::chrono::milliseconds job_end_timeout);
-    // The machine's printer, looked for once.
+    // The machine's printer, looked for at the first printout and kept once
+    // found; Device Unavailable while there is none.
     void choose();
     // Opens the file or device; Device Unavailable when it cannot.
     void open_target();

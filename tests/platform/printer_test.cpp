@@ -318,6 +318,18 @@ TEST_F(MachinePrinterTest, TheChoiceIsMadeOnceAtTheFirstOutput) {
     EXPECT_EQ(dir.get("lp0"), "");
 }
 
+// A machine without a printer at one printout may have one at the next.
+TEST_F(MachinePrinterTest, APrinterFoundLaterTakesTheNextPrintout) {
+    tool("lpstat", "echo 'no system default destination'\n");
+    tool("lp", "cat >> '" + out + "'\n");
+    Printer printer = Printer::machine_default(device());
+    EXPECT_EQ(code_of([&] { print_job(printer, "LOST\r\n"); }), error::DeviceUnavailable);
+    printer.abandon_job();
+    tool("lpstat", "echo 'system default destination: office'\n");
+    print_job(printer, "NEXT\r\n");
+    EXPECT_EQ(dir.get("printer.out"), "NEXT\r\n");
+}
+
 TEST_F(MachinePrinterTest, NoPrintSystemClientMeansNoPrinter) {
     ::setenv("PATH", dir.path().string().c_str(), 1);  // no lpstat anywhere
     Printer printer = Printer::machine_default(device());
