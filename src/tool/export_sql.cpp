@@ -48,6 +48,11 @@ std::vector<std::pair<std::string, std::string>> metadata(const Table& table, co
     return {{"title", table.title}, {"stored_name", table.stored_name}, {"table", table_name}};
 }
 
+std::string metadata_table_sql() {
+    return "CREATE TABLE IF NOT EXISTS " + sql_identifier(kMetadataTable) +
+           " (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, PRIMARY KEY (\"table\", \"key\"))";
+}
+
 std::string sql_text(const Table& table, const std::string& table_name) {
     // The record number goes first and keeps its name: a field of that name
     // is the one renamed. The fields are numbered as in the other exports.
@@ -64,11 +69,8 @@ std::string sql_text(const Table& table, const std::string& table_name) {
         for (const Cell& cell : table.rows[i]) values.push_back(cell.text);
         text += row_text(name, values);
     }
-    // One metadata table serves every list loaded into the same database:
-    // its rows name the table they describe.
     const std::string meta = sql_identifier(kMetadataTable);
-    text += "CREATE TABLE IF NOT EXISTS " + meta +
-            " (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, PRIMARY KEY (\"table\", \"key\"));\n";
+    text += metadata_table_sql() + ";\n";
     for (const auto& [key, value] : metadata(table, table_name)) text += row_text(meta, {table_name, key, value});
     return text + "COMMIT;\n";
 }

@@ -32,6 +32,10 @@ std::string_view sql_type(NumberKind kind, bool for_any_server);
 
 // The key and value rows of tallybox_metadata.
 std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name);
+// Makes tallybox_metadata where it is not there yet. One metadata table
+// serves every list loaded into the same database, by either export: its
+// rows name the table they describe, then the key and the value.
+std::string metadata_table_sql();
 
 std::string sql_text(const Table& table, const std::string& table_name);
 

@@ -99,11 +99,12 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
         rows.run();
     }
 
-    db.execute("CREATE TABLE " + sql_identifier(kMetadataTable) + " (key TEXT PRIMARY KEY, value TEXT)");
-    Database::Statement meta(db, "INSERT INTO " + sql_identifier(kMetadataTable) + " VALUES (?, ?)");
+    db.execute(metadata_table_sql());
+    Database::Statement meta(db, "INSERT INTO " + sql_identifier(kMetadataTable) + " VALUES (?, ?, ?)");
     for (const auto& [key, value] : metadata(table, table_name)) {
-        meta.bind(1, key);
-        meta.bind(2, value);
+        meta.bind(1, table_name);
+        meta.bind(2, key);
+        meta.bind(3, value);
         meta.run();
     }
     db.execute("COMMIT");

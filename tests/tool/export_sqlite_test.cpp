@@ -57,6 +57,32 @@ TEST(ExportSqlite, OneTableNamedAfterTheFileWithARowPerRecordAndTheTitle) {
               (Rows{"stored_name[TEXT]|FRIENDS.TBX[TEXT]", "table[TEXT]|FRIENDS[TEXT]", "title[TEXT]|MY FRIENDS[TEXT]"}));
 }
 
+// The SQL text of another list loads into a database the SQLite export
+// made: both exports keep their metadata in one table, a row per table and key.
+TEST(ExportSqlite, TheSqlTextOfAnotherListLoadsIntoTheSameDatabase) {
+    ToolFolder folder;
+    folder.dir.put("A.TBX", "A.TBX,LIST A\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"SMITH~\"\r\n\x1a");
+    folder.dir.put("B.TBX", "B.TBX,LIST B\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"JONES~\"\r\n\x1a");
+    ToolResult made = folder.run({"export", "A.TBX", "--format", "sqlite", "-o", "both.db"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    ToolResult sql = folder.run({"export", "B.TBX", "--format", "sql"});
+    ASSERT_EQ(sql.status, 0) << sql.err;
+    const std::string path = folder.dir.file("both.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int loaded = sqlite3_exec(db, sql.out.c_str(), nullptr, nullptr, &error);
+    const std::string why = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(loaded, SQLITE_OK) << why;
+    EXPECT_EQ(query(path, "SELECT \"table\", key, value FROM tallybox_metadata ORDER BY 1, 2"),
+              (Rows{"A[TEXT]|stored_name[TEXT]|A.TBX[TEXT]", "A[TEXT]|table[TEXT]|A[TEXT]",
+                    "A[TEXT]|title[TEXT]|LIST A[TEXT]", "B[TEXT]|stored_name[TEXT]|B.TBX[TEXT]",
+                    "B[TEXT]|table[TEXT]|B[TEXT]", "B[TEXT]|title[TEXT]|LIST B[TEXT]"}));
+    EXPECT_EQ(query(path, "SELECT NAME FROM A UNION ALL SELECT NAME FROM B"), (Rows{"SMITH[TEXT]", "JONES[TEXT]"}));
+}
+
 TEST(ExportSqlite, WholeNumbersAreIntegersAndNoValueChangesItsText) {
     ToolFolder folder;
     folder.dir.put("Z.TBX", "Z.TBX,T\r\n 2  3  4 \r\n\"ZIP ,N~NO  ,N~PAY ,N~\"\r\n"
