@@ -235,6 +235,19 @@ std::string problem_line(const std::string& file, const FileProblem& problem) {
            "\n";
 }
 
+std::optional<DataFileReading> judged_data_file(Context& io, const std::string& name, std::string bytes,
+                                                std::string_view command, std::string_view nothing) {
+    std::vector<FileProblem> problems = check_data_file(bytes);
+    for (const FileProblem& p : problems) io.err << problem_line(name, p);
+    if (!refused(problems)) {
+        DataFileReading reading = read_data_file(std::move(bytes));
+        if (reading.problem.empty()) return reading;
+        io.err << name << ": " << reading.problem << "\n";
+    }
+    io.err << "tbxtool " << command << ": " << nothing << " from " << name << "\n";
+    return std::nullopt;
+}
+
 int run_check(const Words& words, Context& io) {
     std::string problem;
     std::optional<Arguments> args = parse_arguments(words, {}, {"--help"}, &problem);

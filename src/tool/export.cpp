@@ -100,20 +100,9 @@ int run_export(const Words& words, Context& io) {
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);
     if (!bytes) return kCannotRun;
-    // As check judges the file: its warnings said and the file exported as
-    // LOAD reads it, anything worse refused.
-    std::vector<FileProblem> problems = check_data_file(*bytes);
-    for (const FileProblem& p : problems) io.err << problem_line(name, p);
-    DataFileReading reading;
-    if (!refused(problems)) {
-        reading = read_data_file(std::move(*bytes));
-        if (!reading.problem.empty()) io.err << name << ": " << reading.problem << "\n";
-    }
-    if (refused(problems) || !reading.problem.empty()) {
-        io.err << "tbxtool export: nothing exported from " << name << "\n";
-        return kRefused;
-    }
-    Table table = table_of(std::move(reading.store), reading.stored_name);
+    std::optional<DataFileReading> reading = judged_data_file(io, name, std::move(*bytes), "export", "nothing exported");
+    if (!reading) return kRefused;
+    Table table = table_of(std::move(reading->store), reading->stored_name);
 
     if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);
     if (format == "sql") io.out << sql_text(table, table_name_for(name));

@@ -12,6 +12,7 @@
 #include "sortlabel/label_rows.h"
 #include "storage/data_file.h"
 #include "tool/arguments.h"
+#include "tool/check.h"
 #include "tool/label_sheets.h"
 #if TBXTOOL_PDF
 #include "tool/pdf/label_pdf.h"
@@ -287,17 +288,13 @@ int run_labels(const Words& given, Context& io) {
     const std::string& name = args->files.front();
     std::optional<std::string> bytes = read_input(io, name);
     if (!bytes) return kCannotRun;
-    DataFileReading reading = read_data_file(std::move(*bytes));
-    if (!reading.problem.empty()) {
-        io.err << name << ": " << reading.problem << "\n";
-        return kRefused;
-    }
-    for (const std::string& note : reading.notes) io.err << name << ": " << note << "\n";
-    std::optional<std::vector<SheetLabel>> labels = chosen_labels(io, name, reading.store, *choice, *n);
+    std::optional<DataFileReading> reading = judged_data_file(io, name, std::move(*bytes), "labels", "no labels made");
+    if (!reading) return kRefused;
+    std::optional<std::vector<SheetLabel>> labels = chosen_labels(io, name, reading->store, *choice, *n);
     if (!labels) return kRefused;
     if (layout->text) return write_text(io, *args, *labels, layout->across, *n);
 #if TBXTOOL_PDF
-    return write_pdf(io, *args, *layout, reading.store, *labels);
+    return write_pdf(io, *args, *layout, reading->store, *labels);
 #else
     return kCannotRun;
 #endif

@@ -40,8 +40,11 @@ std::string data_file(const std::vector<std::string>& fields, const Records& rec
         store.field_definitions[j + 1] = name + ",A";
     }
     for (const auto& values : records) {
+        // Every field's separator, as SAVE writes a record: a file that
+        // check finds sound.
         std::string record;
         for (const std::string& value : values) record += value + "~";
+        for (std::size_t j = values.size(); j < fields.size(); ++j) record += "~";
         store.records[static_cast<std::size_t>(++store.record_count)] = record;
     }
     return data_file_bytes(store, "T.TBX");
@@ -377,6 +380,19 @@ TEST_P(LabelsRefused, SayWhyInOneLineAndWriteNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir.path()), {}), 1) << "only T.TBX";
 }
 
+// A file that check refuses (here one whose records hold more values than
+// it has fields, which LOAD would lose) makes no labels, as it is not
+// exported either.
+TEST(LabelsRefused, AFileCheckRefusesMakesNoLabels) {
+    ToolFolder folder;
+    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", "--text"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("T.TBX:4: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("tbxtool labels: no labels made from T.TBX\n")) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 const std::vector<std::string> kSheet = {"--sheet", "letter-30", "-o", "OUT.pdf"};
 
 std::vector<std::string> with_sheet(std::vector<std::string> args) {
@@ -432,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
     ToolFolder folder;
-    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    folder.dir.put("T.TBX", data_file({"NAME", "STREET", "CITY"}, addresses(2)));
     folder.dir.put("OUT.pdf", "mine");
     for (const std::string mode : {"--text", "--sheet=a4-21"}) {
         if (!kPdf && mode != "--text") continue;
@@ -452,7 +468,7 @@ TEST(LabelsOutput, AnExistingFileIsReplacedOnlyWithForce) {
 TEST(LabelsOutput, WithoutAnyFontNothingIsWrittenAndTheMessageSaysSo) {
     if (!kPdf) GTEST_SKIP() << kNoPdf;
     ToolFolder folder;
-    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    folder.dir.put("T.TBX", data_file({"NAME", "STREET", "CITY"}, addresses(2)));
     folder.dir.put("fonts.conf", "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n");
     const std::string dir = folder.dir.path().string();
     const std::string said = output_of("cd '" + dir + "' && FONTCONFIG_FILE='" + dir + "/fonts.conf' '" TBXTOOL_BINARY
@@ -466,7 +482,7 @@ TEST(LabelsOutput, WithoutAnyFontNothingIsWrittenAndTheMessageSaysSo) {
 TEST(LabelsOutput, WithoutCairoAndPangoOnlyTheTextIsWritten) {
     if (kPdf) GTEST_SKIP() << "tbxtool is built with its PDF output";
     ToolFolder folder;
-    folder.dir.put("T.TBX", data_file({"NAME"}, addresses(2)));
+    folder.dir.put("T.TBX", data_file({"NAME", "STREET", "CITY"}, addresses(2)));
     ToolResult r = folder.run({"labels", "T.TBX", "--lines", "1", "--sheet", "a4-21", "-o", "OUT.pdf"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
