@@ -51,8 +51,8 @@ private:
             std::string_view line = content.substr(0, lf);
             if (lf == std::string_view::npos)
                 warn(n, "the last line has no line end (carriage return and line feed)");
-            else if (!line.ends_with('\r') && lf_alone++ == 0)
-                first_lf_alone = n;
+            else if (!line.ends_with('\r') && ++lf_alone == 1)
+                first_lf_alone = n;  // the first of the line ends without a carriage return
             if (line.ends_with('\r')) line.remove_suffix(1);
             if (line.find('\r') != std::string_view::npos) add(n, "a carriage return stands inside the line");
             if (line.find('\0') != std::string_view::npos) add(n, "the line holds bytes of code 0, which reading drops");

@@ -169,11 +169,14 @@ std::optional<Layout> read_layout(const Arguments& args, std::string* problem) {
     Layout layout;
     layout.text = args.has("--text");
     if (layout.text) {
+        auto pdf_only = [&](std::string_view option) {
+            *problem = std::string(option) + " is for the PDF output, not --text";
+        };
         for (const char* option : kCustomOptions)
-            if (args.value(option)) *problem = std::string(option) + " is for the PDF output, not --text";
+            if (args.value(option)) pdf_only(option);
         for (const char* option : {"--sheet", "--start-at"})
-            if (args.value(option)) *problem = std::string(option) + " is for the PDF output, not --text";
-        if (args.has("--outline")) *problem = "--outline is for the PDF output, not --text";
+            if (args.value(option)) pdf_only(option);
+        if (args.has("--outline")) pdf_only("--outline");
         std::optional<int> across = number_option(args, "--across", kMostAcross, 1, kMostAcross, problem);
         if (!across || !problem->empty()) return std::nullopt;
         layout.across = *across;

@@ -3,7 +3,6 @@
 // named as the field without its padding, one row per record, every text
 // in UTF-8.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

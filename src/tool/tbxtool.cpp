@@ -15,7 +15,8 @@ namespace {
 
 const char kHelp[] =
     "Usage: tbxtool COMMAND ...\n"
-    "Checks, exports and imports the data files (NAME.TBX) of Tallybox.\n"
+    "Checks, exports and imports the data files (NAME.TBX) of Tallybox, and\n"
+    "sets their records as mailing labels.\n"
     "\n"
     "  tbxtool check FILE...                      test data files, list their problems\n"
     "  tbxtool export FILE [--format csv|tsv|json|sql]  records to standard output\n"
