@@ -1,6 +1,7 @@
 // Arbitrary bytes as the CSV file of tbxtool import. A file that import
 // accepts must give a data file that check finds sound and that export
-// gives back as the same header and values.
+// gives back as the same header and values, each character as the code
+// page has it.
 
 #include <stdlib.h>
 
@@ -8,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
 
 #include "fuzz_check.h"
+#include "platform/cp437.h"
 #include "tool/check.h"
 #include "tool/csv.h"
 #include "tool/tool.h"
@@ -90,8 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < given.size(); ++i) {
         fuzz::require(given[i].fields.size() == back[i].fields.size(), "export gave another number of values");
         for (std::size_t j = 0; j < given[i].fields.size(); ++j) {
-            // Field names are padded to one width in the data file.
-            const std::string want = i == 0 ? without_trailing_blanks(given[i].fields[j]) : given[i].fields[j];
+            // Field names are padded to one width in the data file, and a
+            // character the code page takes under another name (Greek mu
+            // for the micro sign) comes back as the code page's own.
+            const std::string given_text = i == 0 ? without_trailing_blanks(given[i].fields[j]) : given[i].fields[j];
+            std::string problem;
+            const std::optional<std::string> bytes = cp437::from_utf8(given_text, &problem);
+            fuzz::require(bytes.has_value(), "import took what the code page lacks: " + problem);
+            const std::string want = cp437::to_utf8(*bytes);
             fuzz::require(back[i].fields[j] == want, "value changed: \"" + want + "\" came back as \"" + back[i].fields[j] + "\"");
         }
     }
