@@ -1,38 +1,30 @@
-// Speed of the scan engine over the full file: every record shown, printed,
-// or tested by the match of SEARCH.
+// Speed of the record walk over the full file: every record shown, printed,
+// or tested by the match of SEARCH, as LIST, PRINT and SEARCH go over them.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
+#include "commands/record_display.h"
 #include "full_file.h"
-#include "records/scan_engine.h"
+#include "records/record_walk.h"
 
 namespace tallybox::bench {
 namespace {
 
-void Scan(benchmark::State& state, ScanRequest request) {
+void Scan(benchmark::State& state, Output output, std::optional<Match> match) {
     auto file = full_file_session("");
-    request.upper_bound = kRecordLimit;
+    Session& s = file->session;
     for (auto _ : state) {
-        scan(file->session, request);
+        for (int i : RecordWalk(s.store, {1, kRecordLimit}, match ? &*match : nullptr)) show_record(s, i, output);
+        end_record_list(s, output);
         file->printer.bytes.clear();
     }
 }
 
-ScanRequest printed() {
-    ScanRequest r;
-    r.output = Output::Printer;
-    return r;
-}
-
-ScanRequest searched() {
-    ScanRequest r;
-    r.match = Match{3, std::string(kRareText)};
-    return r;
-}
-
-BENCHMARK_CAPTURE(Scan, ListAllRecordsOnTheScreen, ScanRequest{});
-BENCHMARK_CAPTURE(Scan, PrintAllRecords, printed());
-BENCHMARK_CAPTURE(Scan, SearchAllRecords, searched());
+BENCHMARK_CAPTURE(Scan, ListAllRecordsOnTheScreen, Output::Screen, std::nullopt);
+BENCHMARK_CAPTURE(Scan, PrintAllRecords, Output::Printer, std::nullopt);
+BENCHMARK_CAPTURE(Scan, SearchAllRecords, Output::Screen, Match{3, std::string(kRareText)});
 
 }  // namespace
 }  // namespace tallybox::bench

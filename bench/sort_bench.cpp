@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "full_file.h"
-#include "sortlabel/sort.h"
+#include "commands/commands.h"
 
 namespace tallybox::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "shell/program.h"
+#include "commands/program.h"
 #include "storage/data_file.h"
 #include "support/store_invariants.h"
 #include "support/test_console.h"

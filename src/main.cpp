@@ -15,8 +15,8 @@
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
-#include "shell/command_line.h"
-#include "shell/program.h"
+#include "commands/arguments.h"
+#include "commands/program.h"
 
 namespace {
 

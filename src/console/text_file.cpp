@@ -5,6 +5,7 @@
 
 #include "console/failure.h"
 #include "console/number_reading.h"
+#include "console/number_text.h"
 
 namespace tallybox {
 
@@ -13,10 +14,15 @@ constexpr char kCr = '\r', kLf = '\n', kQuote = '"';
 constexpr int kEnd = -1;
 }  // namespace
 
+void TextFileWriter::number(std::int16_t item) {
+    bytes_ += number_text(item);
+    bytes_ += ' ';
+}
+
 std::string TextFileWriter::close() {
-    std::string bytes = std::move(sink_.bytes);
+    std::string bytes = std::move(bytes_);
     bytes.push_back(kEndOfFileMark);
-    sink_.bytes.clear();
+    bytes_.clear();
     return bytes;
 }
 
@@ -105,35 +111,6 @@ bool has_name_part(std::string_view name) {
     std::size_t start = name.find_last_of("/:");
     std::string_view base = start == std::string_view::npos ? name : name.substr(start + 1);
     return !base.empty() && base.front() != '.';
-}
-
-namespace {
-// "FRIENDS .TBX": the name part in 8 columns, "." or a blank, the
-// extension in 3. Longer parts are shown whole.
-std::string listing_name(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    std::string_view part = dot == std::string_view::npos ? name : name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    std::string shown(part);
-    if (shown.size() < 8) shown.resize(8, ' ');
-    shown += dot == std::string_view::npos ? ' ' : '.';
-    shown += ext;
-    if (ext.size() < 3) shown.resize(shown.size() + 3 - ext.size(), ' ');
-    return shown;
-}
-}  // namespace
-
-void show_file_listing(Channel& screen, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        // A text item: a long name that does not fit the rest of the line
-        // starts the next one instead of being broken in two.
-        screen.text(listing_name(name), Sep::Join);
-        if (screen.column() + 13 < screen.width())
-            screen.write_raw(" ");
-        else
-            screen.end_line();
-    }
-    if (screen.column() != 0) screen.end_line();
 }
 
 }  // namespace tallybox

@@ -7,41 +7,34 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "console/channel.h"
 
 namespace tallybox {
 
 inline constexpr char kEndOfFileMark = 26;
 
-// A text file open for writing: a channel of unlimited width whose
-// characters collect in memory until the file is closed.
+// A text file open for writing, its bytes collected in memory until it is
+// closed. Its lines are written item by item as the screen and the printer
+// write theirs, on a line of unlimited width: a text item as it is, a
+// number item as its number text and one blank, items joined with nothing
+// between them.
 class TextFileWriter {
 public:
     TextFileWriter() = default;
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    // The line write: print items by the channel's rules.
-    Channel& channel() { return channel_; }
+    void text(std::string_view item) { bytes_ += item; }
+    void number(std::int16_t item);
+    // The line end: a carriage return and a line feed.
+    void end_line() { bytes_ += "\r\n"; }
     // Room for about this many bytes, taken at once.
-    void reserve(std::size_t bytes) { sink_.bytes.reserve(bytes); }
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     // Close: the bytes written so far and the end-of-file mark.
     std::string close();
 
 private:
-    class ByteSink : public Sink {
-    public:
-        void put(unsigned char ch) override { bytes.push_back(static_cast<char>(ch)); }
-        void put_text(std::string_view text) override { bytes.append(text); }
-        void wrap() override {}  // an unlimited channel never wraps
-        void line_end() override { bytes += "\r\n"; }
-        std::string bytes;
-    };
-
-    ByteSink sink_;
-    Channel channel_{sink_, Channel::kUnlimited};
+    std::string bytes_;
 };
 
 // A text file open for reading, positioned at its first byte. Its content
@@ -80,9 +73,5 @@ private:
 // name that begins with "." is a hidden file (or "..", the folder above),
 // never a data file, so it counts as having none too.
 bool has_name_part(std::string_view name);
-
-// The screen output of a file listing: each name in 12 columns, as many to
-// a line as fit the channel, the line ended at the end.
-void show_file_listing(Channel& screen, const std::vector<std::string>& names);
 
 }  // namespace tallybox

@@ -1,7 +1,5 @@
 #include "records/store.h"
 
-#include "console/channel.h"
-
 namespace tallybox {
 
 char Store::field_type(int j) const {
@@ -39,14 +37,6 @@ bool build_record(const Store& store, int n, std::string& record) {
     return true;
 }
 
-void show_field_number_list(const Store& store, Channel& screen) {
-    screen.text("FIELD", Sep::Zone);
-    screen.text("NUMBER");
-    for (int i = 1; i <= store.field_count; ++i) {
-        screen.text(store.field_definitions[static_cast<std::size_t>(i)], Sep::Zone);
-        screen.number(static_cast<std::int16_t>(i));
-    }
-    screen.blank_line();
-}
+bool numeric_entry(std::string_view value) { return !value.empty() && value.front() >= ',' && value.front() <= '9'; }
 
 }  // namespace tallybox

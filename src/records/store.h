@@ -8,8 +8,6 @@
 
 namespace tallybox {
 
-class Channel;
-
 inline constexpr char kFieldSeparator = '~';
 inline constexpr int kRecordLimit = 301;
 inline constexpr int kMaxFields = 21;
@@ -62,7 +60,14 @@ bool append_value(std::string& record, std::string_view value);
 // The record string of fields 1 to n of the field-value table, or false.
 bool build_record(const Store& store, int n, std::string& record);
 
-// The "FIELD"/"NUMBER" list shown before a field number is asked for.
-void show_field_number_list(const Store& store, Channel& screen);
+// Whether a value could be saved and read back whole: it holds neither the
+// field separator nor a double quote.
+inline bool saveable(std::string_view value) {
+    return value.find_first_of(kUnsaveableCharacters) == std::string_view::npos;
+}
+
+// Whether ADD takes value for a numeric field: its first character is one
+// of ",-./0123456789" (codes 44 to 57); the rest is not looked at.
+bool numeric_entry(std::string_view value);
 
 }  // namespace tallybox

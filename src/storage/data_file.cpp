@@ -13,12 +13,13 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A line item between double quotes, written in three pieces so that no
-// copy of a record is made: the channel writes them as it would the one.
-void quoted_line(Channel& out, std::string_view text) {
-    out.text("\"", Sep::Join);
-    out.text(text, Sep::Join);
+// A line of one item between double quotes, written in three pieces so
+// that no copy of a record is made.
+void quoted_line(TextFileWriter& out, std::string_view text) {
     out.text("\"");
+    out.text(text);
+    out.text("\"");
+    out.end_line();
 }
 
 // Line 1 is read back as two unquoted items, which end at a comma or a
@@ -46,23 +47,24 @@ std::string data_file_bytes(const Store& store, std::string_view stored_name) {
     for (int j = 1; j <= store.field_count; ++j) size += store.field_definitions[static_cast<std::size_t>(j)].size() + 1;
     for (int i = 1; i <= store.record_count; ++i) size += store.records[static_cast<std::size_t>(i)].size() + 4;
     file.reserve(size);
-    Channel& out = file.channel();
-    out.text(line_one_item(stored_name, false), Sep::Join);
-    out.text(",", Sep::Join);
-    out.text(line_one_item(store.file_title, true));
+    file.text(line_one_item(stored_name, false));
+    file.text(",");
+    file.text(line_one_item(store.file_title, true));
+    file.end_line();
 
-    out.number(static_cast<std::int16_t>(store.record_count), Sep::Join);
-    out.number(static_cast<std::int16_t>(store.field_count), Sep::Join);
-    out.number(static_cast<std::int16_t>(store.field_name_width));
+    file.number(static_cast<std::int16_t>(store.record_count));
+    file.number(static_cast<std::int16_t>(store.field_count));
+    file.number(static_cast<std::int16_t>(store.field_name_width));
+    file.end_line();
 
     std::string definitions;
     for (int j = 1; j <= store.field_count; ++j) {
         definitions += store.field_definitions[static_cast<std::size_t>(j)];
         definitions += kFieldSeparator;
     }
-    quoted_line(out, definitions);
+    quoted_line(file, definitions);
 
-    for (int i = 1; i <= store.record_count; ++i) quoted_line(out, store.records[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= store.record_count; ++i) quoted_line(file, store.records[static_cast<std::size_t>(i)]);
     return file.close();
 }
 

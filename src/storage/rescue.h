@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/devices.h"
+#include "console/file_system.h"
 #include "records/store.h"
 
 namespace tallybox {

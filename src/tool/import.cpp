@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "entry/add.h"
 #include "platform/cp437.h"
 #include "records/store.h"
 #include "storage/data_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "sortlabel/label_lines.h"
+#include "records/label.h"
 
 namespace tallybox::tool {
 

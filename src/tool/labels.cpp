@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "records/scan_engine.h"
+#include "records/record_walk.h"
 #include "records/store.h"
-#include "sortlabel/label_lines.h"
-#include "sortlabel/label_rows.h"
+#include "records/label.h"
+#include "commands/label_rows.h"
 #include "storage/data_file.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
@@ -214,16 +214,9 @@ std::optional<std::vector<SheetLabel>> chosen_labels(Context& io, const std::str
         return refuse("the file has " + count_of(store.field_count, "field") + ", no field " +
                       std::to_string(choice.match->compare_field));
     std::vector<SheetLabel> labels;
-    const int last = choice.last == 0 ? store.record_count : choice.last;
-    for (int i = choice.first; i <= last; ++i) {
-        const std::string& record = store.records[static_cast<std::size_t>(i)];
-        if (choice.match) {
-            if (!passes(store, *choice.match, record)) continue;
-        } else {
-            split_fields(store, record, store.field_count);
-        }
+    const RecordRange range{choice.first, choice.last == 0 ? store.record_count : choice.last};
+    for (int i : RecordWalk(store, range, choice.match ? &*choice.match : nullptr))
         labels.push_back({i, label_of(store, n)});
-    }
     if (labels.empty())
         return refuse("no record holds \"" + choice.search_text + "\" in field " +
                       std::to_string(choice.match->compare_field));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/cp437.h"
+#include "records/record_walk.h"
 
 namespace tallybox::tool {
 
@@ -74,8 +75,7 @@ Table table_of(Store store, std::string_view stored_name) {
         name.erase(name.find_last_not_of(' ') + 1);
         table.columns.push_back({cp437::to_utf8(name), store.numeric(j) ? NumberKind::Integer : NumberKind::Text});
     }
-    for (int i = 1; i <= store.record_count; ++i) {
-        split_fields(store, store.records[static_cast<std::size_t>(i)], store.field_count);
+    for ([[maybe_unused]] int i : RecordWalk(store, all_records(store))) {
         std::vector<Cell> row;
         for (int j = 1; j <= store.field_count; ++j) {
             const std::string& value = store.field_values[static_cast<std::size_t>(j)];

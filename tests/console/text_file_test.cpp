@@ -81,32 +81,18 @@ TEST(TextFileReader, AnIntegerBeyondSixteenBitsIsOverflow) {
 
 TEST(TextFileWriter, LinesEndInCarriageReturnAndLineFeedAndTheFileInOneMark) {
     TextFileWriter file;
-    file.channel().text("X");
-    file.channel().number(std::int16_t{5}, Sep::Join);
-    file.channel().number(std::int16_t{3}, Sep::Join);
-    file.channel().number(std::int16_t{8});
-    file.channel().text(std::string(300, 'L'));
+    file.text("X");
+    file.end_line();
+    file.number(std::int16_t{5});
+    file.number(std::int16_t{3});
+    file.number(std::int16_t{8});
+    file.end_line();
+    file.text(std::string(300, 'L'));
+    file.end_line();
     EXPECT_EQ(file.close(), "X\r\n 5  3  8 \r\n" + std::string(300, 'L') + "\r\n\x1a");
 
     TextFileWriter nothing;
     EXPECT_EQ(nothing.close(), "\x1a");
-}
-
-TEST(FileListing, SixNamesToALineInTwelveColumns) {
-    TestConsole c;
-    show_file_listing(c.console.screen(), {"A.TBX", "BB.TBX", "CCCCCCCC.TBX", "D.TBX", "E.TBX", "F.TBX", "G.TBX"});
-    EXPECT_EQ(c.line(1), "A       .TBX BB      .TBX CCCCCCCC.TBX D       .TBX E       .TBX F       .TBX");
-    EXPECT_EQ(c.line(2), "G       .TBX");
-    EXPECT_EQ(c.row(), 2) << "the listing ends its last line";
-    EXPECT_EQ(c.col(), 0);
-}
-
-TEST(FileListing, ALongNameThatDoesNotFitStartsTheNextLine) {
-    TestConsole c;
-    const std::string name = std::string(16, 'L') + ".TBX";
-    show_file_listing(c.console.screen(), {name, name, name, name});
-    EXPECT_EQ(c.line(1), name + " " + name + " " + name);
-    EXPECT_EQ(c.line(2), name);
 }
 
 TEST(FileName, ANamePartIsNeededAndMayNotBeHidden) {

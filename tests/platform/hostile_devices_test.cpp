@@ -13,7 +13,7 @@
 
 #include "platform/disk_files.h"
 #include "platform/printer.h"
-#include "shell/program.h"
+#include "commands/program.h"
 #include "support/scripted_session.h"
 #include "support/test_console.h"
 #include "temp_dir.h"

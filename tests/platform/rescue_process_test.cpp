@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/disk_files.h"
-#include "shell/program.h"
+#include "commands/program.h"
 #include "storage/data_file.h"
 #include "support/test_console.h"
 #include "temp_dir.h"

@@ -20,7 +20,7 @@
 
 #include "platform/disk_files.h"
 #include "storage/data_file.h"
-#include "storage/save.h"
+#include "commands/commands.h"
 #include "support/test_console.h"
 #include "temp_dir.h"
 

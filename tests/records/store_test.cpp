@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "console/channel.h"
 #include "records/store.h"
 
 namespace tallybox {
@@ -60,37 +59,6 @@ TEST(RecordBuilding, BuildsFromTheFieldValues) {
     store.field_values[2] = std::string(250, 'X');
     EXPECT_FALSE(build_record(store, 2, record));
     EXPECT_EQ(record, "SMITH~42~");
-}
-
-class Captured : public Sink {
-public:
-    void put(unsigned char ch) override { text.push_back(static_cast<char>(ch)); }
-    void wrap() override { text += "\n"; }
-    void line_end() override { text += "\n"; }
-    std::string text;
-};
-
-TEST(FieldNumberList, ShowsEachDefinitionWithItsNumber) {
-    Store store;
-    store.field_count = 2;
-    store.field_definitions[1] = "NAME      ,A";
-    store.field_definitions[2] = "A LONG NAME   ,N";  // 16 characters push the number on
-    Captured out;
-    Channel screen(out, 80);
-    show_field_number_list(store, screen);
-    EXPECT_EQ(out.text,
-              "FIELD         NUMBER\n"
-              "NAME      ,A   1 \n"
-              "A LONG NAME   ,N             2 \n"
-              "\n");
-}
-
-TEST(FieldNumberList, NoFieldsGivesTheHeadingAndAnEmptyLine) {
-    Store store;
-    Captured out;
-    Channel screen(out, 80);
-    show_field_number_list(store, screen);
-    EXPECT_EQ(out.text, "FIELD         NUMBER\n\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "storage/load.h"
+#include "commands/commands.h"
 
 #include <gtest/gtest.h>
 

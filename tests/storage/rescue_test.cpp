@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/text_file.h"
-#include "shell/program.h"
+#include "commands/program.h"
 #include "storage/data_file.h"
 #include "support/scripted_session.h"
 #include "support/test_console.h"

@@ -1,4 +1,4 @@
-#include "storage/save.h"
+#include "commands/commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

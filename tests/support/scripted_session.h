@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "session.h"
-#include "shell/program.h"
+#include "commands/session.h"
+#include "commands/program.h"
 #include "support/fakes.h"
 
 namespace tallybox::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "session.h"
+#include "commands/session.h"
 #include "support/fakes.h"
 
 namespace tallybox::testing {

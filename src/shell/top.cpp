@@ -1,9 +1,0 @@
-#include "shell/top.h"
-
-#include "session.h"
-
-namespace tallybox {
-
-void top_of_form(Session& s) { s.printer().text("\f"); }
-
-}  // namespace tallybox
