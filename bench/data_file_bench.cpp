@@ -7,6 +7,7 @@
 
 #include "full_file.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 
 namespace tallybox::bench {
 namespace {

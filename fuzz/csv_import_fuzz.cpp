@@ -16,6 +16,7 @@
 
 #include "fuzz_check.h"
 #include "platform/cp437.h"
+#include "storage/data_file_reading.h"
 #include "tool/check.h"
 #include "tool/csv.h"
 #include "tool/tool.h"
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (import.status != kDone) return 0;
 
     const std::string bytes = files.read_file("OUT.TBX");
-    for (const FileProblem& problem : check_data_file(bytes))
+    for (const FileProblem& problem : read_data_file(bytes).problems)
         fuzz::require(false, "check finds fault with what import wrote: " + problem_line("OUT.TBX", problem));
 
     Run exported = run_command(files, {"export", "OUT.TBX"});

@@ -9,6 +9,7 @@
 #include "fuzz_check.h"
 #include "commands/program.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "support/store_invariants.h"
 #include "support/test_console.h"
 

@@ -8,6 +8,7 @@
 #include "console/file_listing.h"
 #include "console/text_file.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 
 namespace tallybox {
 

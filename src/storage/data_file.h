@@ -3,10 +3,10 @@
 // stored file name and the file title, line 2 the record count, the field
 // count and the field-name width, line 3 the field definitions and every
 // further line one record, each of the last two between double quotes.
+// Its one writer is here; its one reader in storage/data_file_reading.h.
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "records/store.h"
 
@@ -26,25 +26,5 @@ inline bool extension_assumed(std::string_view typed) { return typed.find('.') =
 // The bytes of the data file that holds the whole record store, line 1
 // naming the file stored_name (with its extension).
 std::string data_file_bytes(const Store& store, std::string_view stored_name);
-
-// What reading a data file gave: the store it holds, or why it cannot be
-// taken as one.
-struct DataFileReading {
-    Store store;
-    // Header item 1, the name the file was saved under.
-    std::string stored_name;
-    // Whether all five items of the file header were read.
-    bool header_read = false;
-    // Empty when the file is a data file; otherwise one line saying what
-    // is wrong with it.
-    std::string problem;
-    // Lines about what was mended on the way: a record count that did not
-    // match the record lines, lines beyond the record limit.
-    std::vector<std::string> notes;
-};
-
-// Reads a data file's bytes by the item-read rules, testing what the
-// format leaves unchecked, so that a damaged file never reaches the store.
-DataFileReading read_data_file(std::string bytes);
 
 }  // namespace tallybox

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/csv.h"

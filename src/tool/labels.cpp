@@ -11,6 +11,7 @@
 #include "records/label.h"
 #include "commands/label_rows.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/label_sheets.h"

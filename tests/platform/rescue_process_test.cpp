@@ -24,6 +24,7 @@
 #include "platform/disk_files.h"
 #include "commands/program.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "support/test_console.h"
 #include "temp_dir.h"
 

@@ -1,4 +1,5 @@
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"a title with blanks inside", with(friends_store(), [](Store& s) { s.file_title = "A  B C"; })},
         RoundTrip{"a title with a comma", with(friends_store(), [](Store& s) { s.file_title = "SALES, 1987"; })},
         RoundTrip{"a title with outer blanks", with(friends_store(), [](Store& s) { s.file_title = "  PADDED  "; })},
-        RoundTrip{"a title with a line end", with(friends_store(), [](Store& s) { s.file_title = "TWO\r\nLINES"; })},
         RoundTrip{"301 records", with(friends_store(), [](Store& s) {
                       s.record_count = kRecordLimit;
                       for (int i = 1; i <= kRecordLimit; ++i)
@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damaged{"a record line without its opening quote",
                 "F.TBX,T\r\n 2  1  10 \r\n\"NAME      ,A~\"\r\nSMITH~\"\r\n\"JONES~\"\r\n\x1a",
-                "** NOT A DATA FILE: RECORD 1 HOLDS A DOUBLE QUOTE **"}));
+                "** NOT A DATA FILE: RECORD 1 HOLDS A DOUBLE QUOTE **"},
+        // A title read across its line end would take the lines after it.
+        Damaged{"a quoted title that its line does not close",
+                "F.TBX,\"TWO\r\nLINES\"\r\n 0  1  10 \r\n\"NAME      ,A~\"\r\n\x1a",
+                "** NOT A DATA FILE: A DOUBLE QUOTE IN ITS FIRST LINE IS NOT CLOSED **"}));
 
 }  // namespace
 }  // namespace tallybox

@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"cut after line 2", "F.TBX,T\r\n 2  2  10 \r\n\x1a",
                 "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **"},
         Damaged{"title with a comma", "F.TBX,MY,FRIENDS\r\n 2  2  10 \r\n\"NAME      ,A~AGE       ,N~\"\r\n",
-                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+                "** NOT A DATA FILE: A COMMA OR DOUBLE QUOTE IN ITS TITLE CUTS IT SHORT **"},
+        Damaged{"line 2 of words", "F.TBX,T\r\n TWO  2  10 \r\n\"\"\r\n",
+                "** NOT A DATA FILE: ITS SECOND LINE IS NOT THREE WHOLE NUMBERS **"},
         Damaged{"negative record count", "F.TBX,T\r\n-1  1  10 \r\n\"A         ,A~\"\r\n",
                 "** NOT A DATA FILE: RECORD COUNT -1 IS NOT IN 0 TO 301 **"},
         Damaged{"22 fields", "F.TBX,T\r\n 0  22  10 \r\n\"\"\r\n",
@@ -189,9 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
         Damaged{"record too long", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"" + std::string(300, 'X') + "\"\r\n",
                 "** NOT A DATA FILE: RECORD 1 IS LONGER THAN 255 CHARACTERS **"},
+        Damaged{"definition of another width", "F.TBX,T\r\n 0  1  10 \r\n\"A        ,A~\"\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+        Damaged{"record not quoted", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\nSMITH, JOHN~\r\n",
+                "** NOT A DATA FILE: RECORD 1 DOES NOT STAND BETWEEN DOUBLE QUOTES **"},
+        Damaged{"more values than fields", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"X~Y~\"\r\n",
+                "** NOT A DATA FILE: RECORD 1 HOLDS MORE VALUES THAN THE FILE HAS FIELDS **"},
+        Damaged{"carriage return in a record", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"X\rY~\"\r\n",
+                "** NOT A DATA FILE: LINE 4 HOLDS A CARRIAGE RETURN **"},
+        Damaged{"last record cut off", "F.TBX,T\r\n 2  1  10 \r\n\"A         ,A~\"\r\n\"SMITH~\"\r\n\"JO",
+                "** NOT A DATA FILE: RECORD 2 IS CUT OFF BY THE END OF THE FILE **"},
         Damaged{"binary junk", std::string("\x7f\x45LF\x02\x01\x01\0\0\0\x03\0\x3e\0\x01\0\0\0\x10\x10", 20) +
                                    "\xff\xfe\r\n\x01\x02",
-                kHeaderEnds}));
+                "** NOT A DATA FILE: LINE 1 HOLDS BYTES OF CODE 0 **"}));
 
 TEST(Load, MendsAHeaderCountThatDiffersFromTheRecordLines) {
     const std::string defs = "\"A         ,A~\"\r\n";
@@ -228,14 +240,17 @@ TEST(Load, BlanksAfterTheLastLineEndHoldNoRecord) {
         << t.screen_dump();
 }
 
-TEST(Load, KeepsTheFirst301RecordLinesAndSaysHowManyWereLeftOut) {
+// A file that does not fit is not taken in part: a SAVE under its name
+// would lose the rest for good.
+TEST(Load, RefusesAFileOfMoreRecordsThanFitAndTakesNoneOfThem) {
     std::string bytes = "F.TBX,T\r\n 305  1  10 \r\n\"A         ,A~\"\r\n";
     for (int i = 1; i <= 305; ++i) bytes += "\"R" + std::to_string(i) + "~\"\r\n";
     ScriptedSession s;
     s.file("F.TBX", bytes).key(F2).type("F\r");
-    EXPECT_EQ(s.screen_line(9), "** ONLY 301 RECORDS FIT: 4 RECORD LINES LEFT OUT **") << s.screen_dump();
-    EXPECT_EQ(s.store().record_count, 301);
-    EXPECT_EQ(s.store().records[301], "R301~");
+    EXPECT_EQ(s.screen_line(9), "** TOO MANY RECORDS: THE FILE HOLDS 305, ONLY 301 FIT **") << s.screen_dump();
+    EXPECT_EQ(s.store().record_count, 0);
+    EXPECT_EQ(s.store().records[1], "");
+    EXPECT_EQ(s.files().files.at("F.TBX"), bytes) << "the file is not touched";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "console/text_file.h"
 #include "commands/program.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "support/scripted_session.h"
 #include "support/test_console.h"
 

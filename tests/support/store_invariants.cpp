@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 
 namespace tallybox::testing {
 

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "tool_run.h"
 
 namespace tallybox::testing {
 namespace {
 
-using tool::check_data_file;
+std::vector<FileProblem> check_data_file(std::string_view bytes) { return read_data_file(bytes).problems; }
 
 const std::string kHead = "F.TBX,T\r\n 1  2  10 \r\n\"NAME      ,A~AGE       ,N~\"\r\n";
 
@@ -79,6 +80,7 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {kHead + "\"SMITH~42~\"\n\x1a", 4, "a line feed without a carriage return"},
         {kHead + "\"SMI\rTH~42~\"\r\n\x1a", 4, "a carriage return stands inside the line"},
         {kHead + std::string("\"SMI\0TH~42~\"\r\n\x1a", 15), 4, "bytes of code 0"},
+        {kHead + "\"SMITH~4", 4, "cut off by the end of the file: its closing double quote is missing"},
     };
     for (const Case& c : cases) {
         auto problems = check_data_file(c.file);
@@ -88,6 +90,17 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         for (const auto& p : problems) all += std::to_string(p.line) + ": " + p.message + "\n";
         EXPECT_TRUE(found) << "expected line " << c.line << ": " << c.message << "\ngot:\n" << all;
     }
+}
+
+// The load reads blanks after the last line end as the end of the file, so
+// check warns of them and no more.
+TEST(Check, BlanksAfterTheLastLineEndAreAWarningAndNoRecord) {
+    DataFileReading reading = read_data_file(kHead + "\"SMITH~42~\"\r\n   \x1a");
+    ASSERT_EQ(reading.problems.size(), 1u);
+    EXPECT_EQ(reading.problems[0].line, 5);
+    EXPECT_TRUE(reading.problems[0].warning) << reading.problems[0].message;
+    EXPECT_EQ(reading.store.record_count, 1);
+    EXPECT_EQ(reading.problem, "");
 }
 
 TEST(Check, ProblemsComeInLineOrderAfterTheFileName) {

@@ -4,6 +4,7 @@
 
 #include "json_reader.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "tool/csv.h"
 #include "tool_run.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_session.h"
+#include "storage/data_file_reading.h"
 #include "tool/check.h"
 #include "tool_run.h"
 
@@ -62,7 +63,7 @@ TEST(Import, BuildsAFileTheProgramLoads) {
               "SHOP.TBX,SHOP\r\n 2  3  27 \r\n"
               "\"Name                       ,A~Long field name, with comma,A~Price                      ,N~\"\r\n"
               "\"caf\x82~a, b~1.50~\"\r\n\"~~-2~\"\r\n\x1a");
-    EXPECT_TRUE(tool::check_data_file(bytes).empty());
+    EXPECT_TRUE(read_data_file(bytes).problems.empty());
     ScriptedSession load;
     load.file("SHOP.TBX", bytes).type("2").type("SHOP\r");
     EXPECT_EQ(load.store().record_count, 2);
@@ -132,7 +133,7 @@ TEST(Import, TakesWhatAddTakesForANumberAndTheLimitsExactly) {
         bool two = csv.starts_with("A,N");
         ToolResult r = folder.run({"import", "in.csv", "-o", "NEW.TBX", "--types", two ? "A,N" : csv.starts_with("A,B") ? "A,A" : "A"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(tool::check_data_file(folder.dir.get("NEW.TBX")).empty()) << csv.substr(0, 30);
+        EXPECT_TRUE(read_data_file(folder.dir.get("NEW.TBX")).problems.empty()) << csv.substr(0, 30);
     }
 }
 
