@@ -51,14 +51,15 @@ std::size_t printable_run(std::string_view s) {
 
 void Channel::write_raw(std::string_view s) {
     while (!s.empty()) {
-        std::size_t run = printable_run(s);
+        // A run goes to the sink whole, up to where the line is full: only
+        // so much is looked at, so that a long text costs its length once.
+        const std::size_t room = limited() ? static_cast<std::size_t>(std::max(1, width_ - column_)) : s.size();
+        const std::size_t run = printable_run(s.substr(0, room));
         if (run == 0) {
             put(static_cast<unsigned char>(s.front()));
             s.remove_prefix(1);
             continue;
         }
-        // A run goes to the sink whole, up to where the line is full.
-        if (limited()) run = std::min(run, static_cast<std::size_t>(std::max(1, width_ - column_)));
         sink_.put_text(s.substr(0, run));
         column_ += static_cast<int>(run);
         if (limited() && column_ >= width_) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -77,6 +78,12 @@ private:
         std::string_view content = bytes.substr(0, bytes.find(kEndOfFileMark));
         int first_lf_alone = 0, lf_alone = 0;
         while (!content.empty()) {
+            // Past the line that holds one record more than fit, the file is
+            // refused for its size: the lines after it are only counted.
+            if (lines_.size() == kLinesRead) {
+                uncounted_ = std::count(content.begin(), content.end(), '\n') + (content.ends_with('\n') ? 0 : 1);
+                break;
+            }
             const int n = static_cast<int>(lines_.size()) + 1;
             const std::size_t lf = content.find('\n');
             Line line{content.substr(0, lf), lf != std::string_view::npos};
@@ -105,7 +112,8 @@ private:
             warn(first_lf_alone, "the line ends in a line feed without a carriage return" +
                                      (lf_alone > 1 ? "; " + std::to_string(lf_alone) + " lines end so" : std::string()));
         if (bytes.find(kEndOfFileMark) == std::string_view::npos)
-            warn(static_cast<int>(lines_.size()) + 1, "the end-of-file mark (code 26) after the last line is missing");
+            warn(static_cast<int>(lines_.size() + uncounted_) + 1,
+                 "the end-of-file mark (code 26) after the last line is missing");
     }
 
     // Lines 1 and 2; false when what follows cannot be judged.
@@ -122,7 +130,8 @@ private:
             return false;
         }
         if (!read_line_two(lines_[1])) return false;
-        r_.header_read = line_one_read;
+        r_.header_read = line_one_read && r_.stored_name.size() <= kMaxTitleLength &&
+                         r_.store.file_title.size() <= kMaxTitleLength;
         return true;
     }
 
@@ -138,6 +147,14 @@ private:
                    not_a_data_file("ITS FIRST LINE HAS NO COMMA BETWEEN FILE NAME AND TITLE"));
             return false;
         }
+        for (const auto& [text, what, what_loaded] :
+             {std::tuple{&r_.stored_name, "stored file name", "FILE NAME"}, {&r_.store.file_title, "file title", "TITLE"}})
+            if (text->size() > kMaxTitleLength)
+                refuse(1,
+                       "the " + std::string(what) + " holds " + std::to_string(text->size()) + " characters, at most " +
+                           std::to_string(kMaxTitleLength) + " fit",
+                       not_a_data_file("ITS " + std::string(what_loaded) + " IS LONGER THAN " +
+                                       std::to_string(kMaxTitleLength) + " CHARACTERS"));
         if ((r_.stored_name + r_.store.file_title).find_first_of("\r\n") != std::string::npos)
             refuse(1, "a double quote in line 1 is not closed on the line",
                    not_a_data_file("A DOUBLE QUOTE IN ITS FIRST LINE IS NOT CLOSED"));
@@ -262,8 +279,8 @@ private:
 
     void read_records() {
         constexpr int kFirst = 4;
-        const int found = static_cast<int>(lines_.size()) - (kFirst - 1);
-        for (int k = 1; k <= found; ++k) {
+        const long long found = static_cast<long long>(lines_.size() + uncounted_) - (kFirst - 1);
+        for (int k = 1; k <= static_cast<int>(lines_.size()) - (kFirst - 1); ++k) {
             const int n = k + kFirst - 1;
             const std::string record_k = "RECORD " + std::to_string(k);
             if (k == kRecordLimit + 1)
@@ -287,7 +304,7 @@ private:
                      count_of(found, "record line"),
                  "** THE FILE HEADER SAYS " + std::to_string(record_count_) + " RECORDS, THE FILE HOLDS " +
                      std::to_string(found) + " **");
-        r_.store.record_count = std::min(found, kRecordLimit);
+        r_.store.record_count = static_cast<int>(std::min<long long>(found, kRecordLimit));
     }
 
     // The record of line n between its quotes. A last line that opens its
@@ -318,7 +335,11 @@ private:
             refuse(n, std::move(message), not_a_data_file(record_k + " HOLDS MORE VALUES THAN THE FILE HAS FIELDS"));
     }
 
+    // The lines of the header, the definitions and one record more than fit.
+    static constexpr std::size_t kLinesRead = 3 + kRecordLimit + 1;
     std::vector<Line> lines_;
+    // How many lines follow those.
+    std::size_t uncounted_ = 0;
     DataFileReading r_;
     long long record_count_ = 0, field_count_ = 0, width_ = 0;
 };

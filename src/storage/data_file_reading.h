@@ -32,7 +32,8 @@ struct DataFileReading {
     // Header item 1, the name the file was saved under.
     std::string stored_name;
     // Whether the stored file name, the title and the three numbers of the
-    // header could be read, so that the load can show the first two.
+    // header could be read, the first two short enough for the load to
+    // show them.
     bool header_read = false;
     // Every problem, in line order.
     std::vector<FileProblem> problems;

@@ -81,6 +81,11 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {kHead + "\"SMI\rTH~42~\"\r\n\x1a", 4, "a carriage return stands inside the line"},
         {kHead + std::string("\"SMI\0TH~42~\"\r\n\x1a", 15), 4, "bytes of code 0"},
         {kHead + "\"SMITH~4", 4, "cut off by the end of the file: its closing double quote is missing"},
+        {"F.TBX," + std::string(300, 'T') + "\r\n 0  0  10 \r\n\"\"\r\n\x1a", 1,
+         "the file title holds 300 characters, at most 255 fit"},
+        {std::string(256, 'N') + ",T\r\n 0  0  10 \r\n\"\"\r\n\x1a", 1,
+         "the stored file name holds 256 characters, at most 255 fit"},
+        {"F.TBX,T\r\n 99999999999999999999  1  10 \r\n\x1a", 2, "the record count 99999999999999999999 is not in"},
     };
     for (const Case& c : cases) {
         auto problems = check_data_file(c.file);
@@ -101,6 +106,22 @@ TEST(Check, BlanksAfterTheLastLineEndAreAWarningAndNoRecord) {
     EXPECT_TRUE(reading.problems[0].warning) << reading.problems[0].message;
     EXPECT_EQ(reading.store.record_count, 1);
     EXPECT_EQ(reading.problem, "");
+}
+
+// Past the one record more than fit, lines are only counted: a file of a
+// million lines costs no more problems than one of a thousand.
+TEST(Check, AFileOfTooManyLinesIsOneProblemNotAMillion) {
+    std::string file = records_file(0);
+    file.pop_back();
+    for (int i = 0; i < 100000; ++i) file += "\"X~\"\r\n";
+    DataFileReading reading = read_data_file(file + "\x1a");
+    EXPECT_EQ(reading.problems.size(), 2u) << "the count, and more than fit";
+    EXPECT_EQ(reading.problem, "** TOO MANY RECORDS: THE FILE HOLDS 100000, ONLY 301 FIT **");
+
+    std::string damaged = records_file(0);
+    damaged.pop_back();
+    for (int i = 0; i < 100000; ++i) damaged += "X\r\r\n";
+    EXPECT_LT(read_data_file(damaged).problems.size(), 3u * 302) << "a few for each line read";
 }
 
 TEST(Check, ProblemsComeInLineOrderAfterTheFileName) {
