@@ -1,6 +1,5 @@
 #include "commands/free.h"
 
-#include <cstdio>
 #include <string>
 
 #include "commands/commands.h"
@@ -15,13 +14,6 @@ std::size_t bytes_of(const Table& texts) {
     std::size_t n = 0;
     for (const std::string& text : texts) n += text.size();
     return n;
-}
-
-// The value in at least digits places, with leading zeros.
-std::string zero_padded(int value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*d", digits, value);
-    return text;
 }
 
 }  // namespace
@@ -42,9 +34,9 @@ void show_free_space(Session& s) {
     screen.text(" bytes CHARACTER space,");
     screen.number(static_cast<std::int16_t>(s.store.record_count), Sep::Join);
     screen.text("records used.");
-    DateTime now = s.console.clock().now();
-    screen.text(zero_padded(now.month, 2) + "-" + zero_padded(now.day, 2) + "-" + zero_padded(now.year, 4), Sep::Zone);
-    screen.text(zero_padded(now.hour, 2) + ":" + zero_padded(now.minute, 2) + ":" + zero_padded(now.second, 2));
+    const DateTime now = s.console.clock().now();
+    screen.text(date_text(now), Sep::Zone);
+    screen.text(time_text(now));
     screen.blank_line();
 }
 

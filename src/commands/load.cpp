@@ -79,7 +79,10 @@ bool try_load(Session& s) {
         screen.text(reading.store.file_title);
     }
     if (!reading.problem.empty()) {
+        // Taken whole or not at all: a part of it saved under its name
+        // would lose the rest.
         screen.text(reading.problem);
+        screen.text("** tbxtool check " + name + " LISTS EVERY PROBLEM OF THE FILE **");
         ask_retry(s);
         return false;
     }
@@ -88,6 +91,7 @@ bool try_load(Session& s) {
     s.store = std::move(reading.store);
     s.store.file_name = name;
     s.store.unsaved = false;
+    s.rescue.loaded(name);
     return true;
 }
 

@@ -33,6 +33,7 @@ void show_start_up_screen(Session& s) {
     screen.text(kVersionLine);
     screen.blank_line();
     for (std::string_view line : kNotice) screen.text(line);
+    s.rescue.remove_abandoned_temporaries();
     for (const std::string& line : s.rescue.left_by_earlier_runs()) screen.text(line);
     screen.blank_line();
 }

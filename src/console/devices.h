@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/date_time.h"
 #include "console/file_system.h"
 #include "console/key.h"
 
@@ -53,11 +54,6 @@ public:
     // has not been handed yet is dropped, and the next output opens the
     // printer afresh. What it has received stays received.
     virtual void abandon_job() = 0;
-};
-
-struct DateTime {
-    int year = 0, month = 0, day = 0;
-    int hour = 0, minute = 0, second = 0;
 };
 
 class Clock {

@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <cstdint>
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "console/failure.h"
 #include "console/text_file.h"
@@ -74,9 +77,181 @@ public:
         fd_ = -1;
         return err;
     }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
+};
+
+// A written file held by the lock of its open description.
+class LockedFile : public FileHold {
+public:
+    explicit LockedFile(int fd) : fd_(fd) {}
+
+private:
+    Fd fd_;
+};
+
+// A lock of the whole file.
+struct flock whole_file(short type) {
+    struct flock lock{};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+mode_t umask_now() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// New files are written under ".tallybox-" and eight letters or digits,
+// then ".tmp": a hidden name of fixed length, whatever the file's name.
+constexpr std::string_view kTemporaryStart = ".tallybox-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryLetters = 8;
+
+bool is_temporary_name(std::string_view name) {
+    if (name.size() != kTemporaryStart.size() + kTemporaryLetters + kTemporaryEnd.size() ||
+        !name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd))
+        return false;
+    for (char c : name.substr(kTemporaryStart.size(), kTemporaryLetters))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// A name no other write is likely to have taken; creating it exclusively
+// makes sure.
+std::string temporary_name() {
+    static std::uint64_t drawn = 0;
+    struct timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
+                      static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                      (++drawn * 0xBF58476D1CE4E5B9ULL);
+    // Mixed so that close seeds give unlike names.
+    x = (x ^ (x >> 31)) * 0x94D049BB133111EBULL;
+    x ^= x >> 29;
+    std::string name(kTemporaryStart);
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i, x /= 36) name += "abcdefghijklmnopqrstuvwxyz0123456789"[x % 36];
+    return name + std::string(kTemporaryEnd);
+}
+
+// The folder part of a path, with its trailing '/'; "./" for none.
+std::string folder_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// Makes the folder and the missing ones above it, each its owner's alone
+// whatever the umask: they are made to hold unsaved records.
+void make_private_folders(const std::string& folder) {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) == 0)
+            ::chmod(part.c_str(), 0700);
+        else if (errno != EEXIST)
+            throw Failure(error_for(errno), errno);
+        if (end == std::string::npos) return;
+    }
+}
+
+// Creates a new file of a temporary name in dir, locked while it is
+// written, and names it in temp. Where dir is missing and
+// folder_to_make is given, that folder is made first.
+int open_temporary(const std::string& dir, const std::string& folder_to_make, std::string& temp) {
+    for (int attempt = 0;; ++attempt) {
+        temp = dir + temporary_name();
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == ENOENT && attempt == 0 && !folder_to_make.empty()) {
+            make_private_folders(folder_to_make);
+            continue;
+        }
+        if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+        if (fd < 0) throw Failure(error_for(errno), errno);
+        Fd file(fd);
+        struct flock lock = whole_file(F_WRLCK);
+        struct stat st;
+        while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0)
+            if (errno != EINTR) throw Failure(error_for(errno), errno);
+        // Removed as left over in the moment before it was locked: another.
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return file.release();
+    }
+}
+
+// Flushes a file's content to the disk; returns 0 or the errno of the failure.
+int fsync_all(int fd);
+
+// The file at path under a second, temporary name (a hard link, else a
+// copy where the file system has no links), which becomes its backup once
+// the new file has taken its place; dropped again if that never happens.
+class Backup {
+public:
+    Backup(const std::string& path, const std::string& backup) : backup_(backup) {
+        // Refused at once, while the old file still has its name: a folder
+        // or a device could never take the backup's place.
+        struct stat there;
+        if (::lstat(backup.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+            err_ = S_ISDIR(there.st_mode) ? EISDIR : EEXIST;
+            return;
+        }
+        old_.emplace(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        struct stat st;
+        if (old_->get() < 0 || ::fstat(old_->get(), &st) != 0) {
+            err_ = errno;
+            return;
+        }
+        // Locked while its second name is a temporary one, so that no run
+        // starting meanwhile takes that name for one left over.
+        struct flock lock = whole_file(F_RDLCK);
+        ::fcntl(old_->get(), F_OFD_SETLK, &lock);
+        err_ = EEXIST;
+        for (int attempt = 0; err_ == EEXIST && attempt < 100; ++attempt) {
+            temp_ = folder_of(backup) + temporary_name();
+            err_ = ::link(path.c_str(), temp_.c_str()) == 0 ? 0 : errno;
+        }
+        if (err_ != 0 && err_ != EEXIST) copy(st);
+    }
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+    ~Backup() {
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+    }
+
+    int error() const { return err_; }
+
+    // The temporary name becomes the backup's, in one step.
+    int take_place() {
+        if (::rename(temp_.c_str(), backup_.c_str()) != 0) return errno;
+        // Already a name of the same file, the backup leaves the rename
+        // nothing to do, and the temporary name standing.
+        struct stat left;
+        if (::lstat(temp_.c_str(), &left) != 0) temp_.clear();
+        return 0;
+    }
+
+private:
+    void copy(const struct stat& st) {
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        if (::pread(old_->get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+            err_ = EIO;
+            return;
+        }
+        try {
+            Fd copy(open_temporary(folder_of(backup_), {}, temp_));
+            err_ = write_all(copy.get(), bytes);
+            if (err_ == 0) ::fchmod(copy.get(), st.st_mode & 07777);
+            if (err_ == 0) err_ = fsync_all(copy.get());
+        } catch (const Failure& failure) {
+            temp_.clear();
+            err_ = failure.system_error != 0 ? failure.system_error : EIO;
+        }
+    }
+
+    std::string backup_, temp_;
+    std::optional<Fd> old_;
+    int err_ = 0;
 };
 
 // Flushes a file's content to the disk; returns 0 or the errno of the failure.
@@ -88,9 +263,7 @@ int fsync_all(int fd) {
 
 // Makes a new entry in the folder of path reach the disk with the folder.
 void sync_folder_of(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    Fd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd folder(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
 }
 
@@ -144,18 +317,36 @@ std::string DiskFiles::read_file(const std::string& name) {
     return content;
 }
 
-void DiskFiles::write_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, true); }
+void DiskFiles::write_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, Put{}); }
 
-void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) { put_file(name, bytes, false); }
+void DiskFiles::write_file_with_backup(const std::string& name, std::string_view bytes, const std::string& backup) {
+    check_name(backup, path_of(backup));
+    put_file(name, bytes, Put{.backup = &backup});
+}
 
-void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool replace) {
+void DiskFiles::write_new_file(const std::string& name, std::string_view bytes) {
+    put_file(name, bytes, Put{.replace = false});
+}
+
+std::unique_ptr<FileHold> DiskFiles::write_held_file(const std::string& name, std::string_view bytes,
+                                                     bool create_only) {
+    try {
+        return put_file(name, bytes, Put{.replace = !create_only, .owner_only = true, .hold = true});
+    } catch (const Failure& failure) {
+        // Whatever stands under the name, a folder too, makes it taken.
+        if (create_only && (failure.code == error::FileAlreadyExists || failure.system_error == EISDIR)) return {};
+        throw;
+    }
+}
+
+std::unique_ptr<FileHold> DiskFiles::put_file(const std::string& name, std::string_view bytes, Put put) {
     check_name(name, path_of(name));
     std::string target = resolved(path_of(name));
     struct stat old;
     bool replacing = ::stat(target.c_str(), &old) == 0;
     // A folder under the name is no file to replace, whatever the caller allows.
     if (replacing && S_ISDIR(old.st_mode)) throw Failure(error::PathFileAccessError, EISDIR);
-    if (!replace && (replacing || ::lstat(target.c_str(), &old) == 0))
+    if (!put.replace && (replacing || ::lstat(target.c_str(), &old) == 0))
         throw Failure(error::FileAlreadyExists, EEXIST);
     if (replacing) {
         if (!S_ISREG(old.st_mode)) throw Failure(error::PathFileAccessError);
@@ -164,43 +355,66 @@ void DiskFiles::put_file(const std::string& name, std::string_view bytes, bool r
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw Failure(error_for(errno), errno);
     }
 
-    auto slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = dir + (dir.back() == '/' ? "" : "/") + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
-               std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == ENOENT && attempt == 0 && missing_ == MissingFolder::Create) {
-            // The folder's own failure (a read-only file system, say) is the
-            // reason to give, not the missing folder that follows from it.
-            std::error_code failed;
-            std::filesystem::create_directories(folder_, failed);
-            if (failed) throw Failure(error_for(failed.value()), failed.value());
-            continue;
-        }
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) throw Failure(error_for(errno), errno);
-    }
-    Fd file(fd);
+    Fd file(open_temporary(folder_of(target), missing_ == MissingFolder::Create ? folder_ : std::string(), temp));
     int err = fault(Step::Write);
     if (err == 0) err = write_all(file.get(), bytes);
-    if (err == 0 && replacing) ::fchmod(file.get(), old.st_mode & 07777);
+    // The mode the file keeps: its owner's alone, the replaced file's, or
+    // what the umask leaves of a new file's.
+    const mode_t mode = put.owner_only ? 0600 : replacing ? old.st_mode & 07777 : 0666 & ~umask_now();
+    if (err == 0) ::fchmod(file.get(), mode);
     if (err == 0) err = fault(Step::Flush);
     if (err == 0) err = fsync_all(file.get());
-    int close_err = file.reset();
-    if (err == 0) err = close_err;
+    std::optional<Backup> backup;
+    if (err == 0 && replacing && put.backup) err = backup.emplace(target, path_of(*put.backup)).error();
     if (err == 0) err = fault(Step::Rename);
     // A new file is linked in rather than renamed, so that a file made
     // under the same name meanwhile is never replaced.
-    if (err == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err == 0 && !replace && ::link(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0 || !replace) ::unlink(temp.c_str());
+    if (err == 0 && put.replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && !put.replace && ::link(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0 || !put.replace) ::unlink(temp.c_str());
+    // The old file is kept once the new one stands in its place.
+    if (err == 0 && backup) err = backup->take_place();
     if (err == EEXIST) throw Failure(error::FileAlreadyExists, EEXIST);
     if (err != 0) throw Failure(error_for(err), err);
     // The rename itself reaches the disk with the folder's entry.
     sync_folder_of(target);
+    // Closed only now, so that the file is locked until it has its name;
+    // its bytes reached the disk with fsync, which said so.
+    if (!put.hold) return {};
+    return std::make_unique<LockedFile>(file.release());
+}
+
+bool DiskFiles::held(const std::string& name) {
+    Fd fd(::open(path_of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) return false;
+    struct flock lock = whole_file(F_WRLCK);
+    return ::fcntl(fd.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+std::optional<DateTime> DiskFiles::modified(const std::string& name) {
+    struct stat st;
+    std::tm local{};
+    if (::stat(path_of(name).c_str(), &st) != 0 || localtime_r(&st.st_mtime, &local) == nullptr) return std::nullopt;
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void DiskFiles::remove_abandoned_temporaries() {
+    struct CloseDir {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder_.c_str()));
+    if (!dir) return;
+    while (dirent* entry = ::readdir(dir.get())) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        Fd fd(::openat(::dirfd(dir.get()), entry->d_name, O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
+        struct stat st;
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        // Taken while no writer holds it, the lock keeps any writer off it
+        // until it is gone; the writer then finds it gone and starts anew.
+        struct flock lock = whole_file(F_WRLCK);
+        if (::fcntl(fd.get(), F_OFD_SETLK, &lock) == 0) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
 }
 
 std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
@@ -222,17 +436,6 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
         if (regular) names.emplace_back(name);
     }
     return names;
-}
-
-bool DiskFiles::create_file(const std::string& name, std::string_view bytes) {
-    try {
-        put_file(name, bytes, false);
-    } catch (const Failure& failure) {
-        // Whatever stands under the name, a folder too, makes it taken.
-        if (failure.code == error::FileAlreadyExists || failure.system_error == EISDIR) return false;
-        throw;
-    }
-    return true;
 }
 
 void DiskFiles::remove_file(const std::string& name) {

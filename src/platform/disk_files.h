@@ -2,9 +2,10 @@
 // The data files of the user's folder on disk.
 
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "console/devices.h"
+#include "console/file_system.h"
 
 namespace tallybox {
 
@@ -37,20 +38,40 @@ public:
     // file appears under it only once complete. Fails with File already
     // exists, and never replaces a file made meanwhile.
     void write_new_file(const std::string& name, std::string_view bytes);
+    // The backup is a second name for the old file (a hard link), else a
+    // copy where the file system has no links.
+    void write_file_with_backup(const std::string& name, std::string_view bytes, const std::string& backup) override;
+    // The hold is a lock of the file's open description: it ends with the
+    // process, however it ends. With create_only, never follows or
+    // replaces anything that stands under the name, not even a dangling
+    // symbolic link, and the file appears only once complete, even to a
+    // SIGKILL part-way.
+    std::unique_ptr<FileHold> write_held_file(const std::string& name, std::string_view bytes,
+                                              bool create_only) override;
+    bool held(const std::string& name) override;
     std::vector<std::string> list_files(std::string_view ext) override;
-    // The same as write_new_file: never follows or replaces anything that
-    // stands under the name, not even a dangling symbolic link, and the
-    // file appears only once complete, even to a SIGKILL part-way.
-    bool create_file(const std::string& name, std::string_view bytes) override;
     void remove_file(const std::string& name) override;
     // Follows symbolic links.
     std::string identity(const std::string& name) override;
+    std::optional<DateTime> modified(const std::string& name) override;
+    // A new file is written under a hidden name of fixed length, locked
+    // while it is written; one that no process holds any more is left over.
+    void remove_abandoned_temporaries() override;
 
 private:
+    // How put_file writes a file.
+    struct Put {
+        bool replace = true;    // an existing file may be replaced
+        bool owner_only = false;  // mode 0600, whatever the umask
+        bool hold = false;      // the written file stays locked
+        const std::string* backup = nullptr;  // where a replaced file is kept
+    };
+
     // Where a name as the user typed it is on disk.
     std::string path_of(const std::string& name) const;
 
-    void put_file(const std::string& name, std::string_view bytes, bool replace);
+    // The locked descriptor of the written file, when it is held.
+    std::unique_ptr<FileHold> put_file(const std::string& name, std::string_view bytes, Put put);
 
     int fault(Step step) const { return fault_ ? fault_(step) : 0; }
 

@@ -36,6 +36,18 @@ std::string data_file_name(std::string typed) {
     return typed;
 }
 
+std::string backup_file_name(std::string_view name) {
+    const std::size_t base = name.find_last_of("/:") + 1;  // npos + 1 is 0
+    const std::size_t dot = name.rfind('.');
+    std::string_view kept = name;
+    if (dot != std::string_view::npos && dot > base) {
+        const std::string_view ext = name.substr(dot + 1);
+        const bool bak = ext.size() == 3 && (ext[0] | 0x20) == 'b' && (ext[1] | 0x20) == 'a' && (ext[2] | 0x20) == 'k';
+        if (!bak) kept = name.substr(0, dot);
+    }
+    return std::string(kept) + ".BAK";
+}
+
 std::string data_file_bytes(const Store& store, std::string_view stored_name) {
     TextFileWriter file;
     // The whole file in one piece from the start: grown line by line, a

@@ -23,6 +23,11 @@ inline constexpr int kMaxFieldNameWidth = 255;
 std::string data_file_name(std::string typed);
 inline bool extension_assumed(std::string_view typed) { return typed.find('.') == std::string_view::npos; }
 
+// The name that a SAVE over the file of that name keeps the old file
+// under: its extension replaced by BAK ("FRIENDS.TBX" gives "FRIENDS.BAK"),
+// or BAK added where it has none or is BAK itself.
+std::string backup_file_name(std::string_view name);
+
 // The bytes of the data file that holds the whole record store, line 1
 // naming the file stored_name (with its extension).
 std::string data_file_bytes(const Store& store, std::string_view stored_name);

@@ -4,6 +4,7 @@
 
 #include "console/failure.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 
 namespace tallybox {
 namespace {
@@ -35,12 +36,12 @@ std::string fitted(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, "", ""}); }
+RescueFile::RescueFile(FileSystem& here) { places_.push_back(Place{RescueFolder{&here, ""}, "", "", nullptr}); }
 
 void RescueFile::add_state_folder(RescueFolder folder) {
     if (folder.files == nullptr) return;
     if (folder.shown_as.empty() || folder.shown_as.back() != '/') folder.shown_as += '/';
-    places_.push_back(Place{std::move(folder), "", ""});
+    places_.push_back(Place{std::move(folder), "", "", nullptr});
 }
 
 bool RescueFile::still_ours(Place& place) {
@@ -57,13 +58,14 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
         // Line 1 names the rescue file itself, as a saved file names the
         // name it was saved under, so that a copy loads like a saved file.
         if (still_ours(place)) {
-            files.write_file(place.name, data_file_bytes(store, place.name));
+            place.hold = files.write_held_file(place.name, data_file_bytes(store, place.name), false);
             place.identity = files.identity(place.name);
             return std::nullopt;
         }
         for (int number = 0; number <= kLastRescueNumber; ++number) {
             tried = rescue_file_name(number);
-            if (files.create_file(tried, data_file_bytes(store, tried))) {
+            if (auto hold = files.write_held_file(tried, data_file_bytes(store, tried), true)) {
+                place.hold = std::move(hold);
                 place.name = tried;
                 place.identity = files.identity(tried);
                 return std::nullopt;
@@ -76,14 +78,16 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
 }
 
 void RescueFile::remove_at(Place& place) {
-    if (!still_ours(place)) return;
-    try {
-        place.folder.files->remove_file(place.name);
-    } catch (const Failure&) {
-        // A folder that refuses the removal keeps an old complete copy,
-        // which the next start names; nothing is lost by it.
+    if (still_ours(place)) {
+        try {
+            place.folder.files->remove_file(place.name);
+        } catch (const Failure&) {
+            // A folder that refuses the removal keeps an old complete copy,
+            // which the next start names; nothing is lost by it.
+        }
     }
     place.name.clear();
+    place.hold.reset();
 }
 
 void RescueFile::keep_current(const Store& store) {
@@ -151,34 +155,111 @@ void RescueFile::give_up() {
     warned_ = false;
 }
 
-std::vector<std::string> RescueFile::left_by_earlier_runs() {
-    std::vector<std::string> lines;
-    for (const Place& place : places_) {
-        std::vector<std::string> found;
+bool RescueFile::held_by_another_run(const std::string& name) {
+    Place& here = places_.front();
+    if (name == here.name && still_ours(here)) return false;
+    return here.folder.files->held(name);
+}
+
+void RescueFile::loaded(const std::string& name) {
+    FileSystem& files = *places_.front().folder.files;
+    const bool rescue = is_rescue_file_name(name);
+    loaded_name_ = rescue ? name : std::string();
+    loaded_identity_ = rescue ? files.identity(name) : std::string();
+}
+
+void RescueFile::saved() {
+    if (loaded_name_.empty()) return;
+    FileSystem& files = *places_.front().folder.files;
+    // Written anew since (by the SAVE itself, or by another run), it holds
+    // other records than those that were saved.
+    if (files.identity(loaded_name_) == loaded_identity_ && !files.held(loaded_name_)) {
         try {
-            for (std::string& name : place.folder.files->list_files("TBX"))
-                if (is_rescue_file_name(name)) found.push_back(name);
+            files.remove_file(loaded_name_);
+        } catch (const Failure&) {
+            // It stays, complete, and the next start names it.
+        }
+    }
+    loaded_name_.clear();
+    loaded_identity_.clear();
+}
+
+void RescueFile::remove_abandoned_temporaries() {
+    for (Place& place : places_) place.folder.files->remove_abandoned_temporaries();
+}
+
+namespace {
+
+// A rescue file found at start-up.
+struct LeftFile {
+    std::string shown;  // its name, with the folder's path outside the current directory
+    bool here = true;
+    bool in_use = false;
+    std::optional<int> records;
+    std::optional<DateTime> written;
+};
+
+std::string records_text(const LeftFile& file) {
+    if (!file.records) return "unsaved records";
+    return std::to_string(*file.records) + (*file.records == 1 ? " unsaved record" : " unsaved records");
+}
+
+std::string written_text(const LeftFile& file) {
+    if (!file.written) return "";
+    return ", written " + date_text(*file.written) + " " + time_text(*file.written).substr(0, 5);
+}
+
+// One notice line; a path too long for it is shortened in the middle, so
+// that no line wraps and the screen keeps its rows.
+std::string notice_line(const LeftFile& file) {
+    if (file.in_use) return "  " + file.shown + " holds " + records_text(file) + " of a program running now.";
+    if (file.here) return "  " + file.shown + " holds " + records_text(file) + written_text(file) + ": 2 loads it.";
+    // Outside the current directory: shorter, for the path's sake.
+    std::string rest = ": " + (file.records ? std::to_string(*file.records) + (*file.records == 1 ? " record" : " records")
+                                            : std::string("records"));
+    if (file.written) rest += " of " + date_text(*file.written) + " " + time_text(*file.written).substr(0, 5);
+    rest += "; copy here";
+    return "  " + fitted(file.shown, kNoticeWidth - 2 - rest.size()) + rest;
+}
+
+// The most rescue files named one to a line, so that the start-up screen
+// still fits its rows.
+constexpr std::size_t kNoticeLines = 3;
+
+}  // namespace
+
+std::vector<std::string> RescueFile::left_by_earlier_runs() {
+    std::vector<LeftFile> found;
+    for (const Place& place : places_) {
+        FileSystem& files = *place.folder.files;
+        std::vector<std::string> names;
+        try {
+            names = files.list_files("TBX");
         } catch (const Failure&) {
             continue;  // a folder that cannot be read holds nothing to load
         }
-        if (found.empty()) continue;
-        // The first by name, and how many more: a line each, so that the
-        // start-up screen still fits the 25 rows.
-        std::sort(found.begin(), found.end());
-        const bool one = found.size() == 1;
-        const std::string names =
-            place.folder.shown_as + found.front() + (one ? "" : " and " + std::to_string(found.size() - 1) + " more");
-        const std::string runs = one ? "an earlier run" : "earlier runs";
-        if (place.folder.shown_as.empty()) {
-            lines.push_back("  " + names + (one ? " holds" : " hold") + " unsaved records of " + runs + ": 2 loads " +
-                            (one ? "it." : "each."));
-            continue;
+        for (const std::string& name : names) {
+            if (!is_rescue_file_name(name)) continue;
+            LeftFile file{place.folder.shown_as + name, place.folder.shown_as.empty(), files.held(name), {},
+                          files.modified(name)};
+            try {
+                DataFileReading reading = read_data_file(files.read_file(name));
+                if (!refused(reading.problems)) file.records = reading.store.record_count;
+            } catch (const Failure&) {
+                // Named all the same, without its count.
+            }
+            found.push_back(std::move(file));
         }
-        // The path on a line of its own; one too long for it is shortened in
-        // the middle, so that no line wraps and the screen keeps its rows.
-        lines.push_back("  Unsaved records of " + runs + ": copy to the current directory, then 2.");
-        lines.push_back("  " + fitted(names, kNoticeWidth - 2));
     }
+    std::sort(found.begin(), found.end(), [](const LeftFile& a, const LeftFile& b) {
+        if (a.written != b.written) return a.written > b.written;
+        return a.shown < b.shown;
+    });
+    std::vector<std::string> lines;
+    const std::size_t named = found.size() <= kNoticeLines ? found.size() : kNoticeLines - 1;
+    for (std::size_t i = 0; i < named; ++i) lines.push_back(notice_line(found[i]));
+    if (named < found.size())
+        lines.push_back("  and " + std::to_string(found.size() - named) + " older files of unsaved records (RESCUE*.TBX).");
     return lines;
 }
 

@@ -4,6 +4,7 @@
 // error, Ctrl+C, a signal, SIGKILL, a power cut) loses at most the line
 // being typed. It goes to the current directory, else to the state folder.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,22 @@ public:
     // store (replacing the file whole) when it changed since the last
     // write, and removes the file when nothing is unsaved any more. The
     // first write claims a name no file has taken: RESCUE.TBX, else
-    // RESCUE1.TBX ... RESCUE99.TBX. Never throws: a failure is kept for
-    // warning() and the write is tried again at the next change.
+    // RESCUE1.TBX ... RESCUE99.TBX. The file is its owner's alone to
+    // read, and held while the run lasts, so that other runs know it for
+    // the rescue file of a running program. Never throws: a failure is
+    // kept for warning() and the write is tried again at the next change.
     void keep_current(const Store& store);
+
+    // Whether the file under name in the current directory is the rescue
+    // file of a running program other than this one: not to be replaced.
+    bool held_by_another_run(const std::string& name);
+
+    // The store now holds the file of that name in the current directory;
+    // when it is a rescue file, a SAVE makes it needless.
+    void loaded(const std::string& name);
+    // After a SAVE: the rescue file that the records were loaded from is
+    // removed, as it is, when no run holds it; its records are saved.
+    void saved();
 
     // The line that says unsaved records are not safe and why: once after
     // a failed write, and again only after a write has succeeded since.
@@ -52,9 +66,13 @@ public:
     // END and menu choice 0: the unsaved work is given up with its file.
     void give_up();
 
-    // The notice lines about rescue files that earlier runs left in the
-    // current directory or the state folder.
+    // The notice lines about rescue files in the current directory or the
+    // state folder, newest first: each with its records and when it was
+    // written, or as in use by a running program; at most three lines.
     std::vector<std::string> left_by_earlier_runs();
+
+    // Removes what writes of earlier runs left part-way in both places.
+    void remove_abandoned_temporaries();
 
 private:
     struct Place {
@@ -63,6 +81,7 @@ private:
         // The file this run wrote there last: a file that took its place
         // since (another run's SAVE under the name) is never touched.
         std::string identity;
+        std::unique_ptr<FileHold> hold;
     };
 
     // Whether the file under the place's claimed name is still the one this
@@ -82,6 +101,9 @@ private:
     // Why the last write failed; empty after a success.
     std::string failure_;
     bool warned_ = false;
+    // The rescue file of an earlier run that the records came from, as it
+    // was loaded; empty when they came from no rescue file.
+    std::string loaded_name_, loaded_identity_;
 };
 
 }  // namespace tallybox

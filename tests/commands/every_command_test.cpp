@@ -92,12 +92,13 @@ private:
 
 // One run of the steps, in a folder holding the given files: its
 // transcript, and the folder as it ended.
-std::string transcript(const std::string& title, std::vector<Step> steps, std::map<std::string, std::string>& folder) {
+std::string transcript(const std::string& title, std::vector<Step> steps, MemoryFiles& folder) {
     CountingDisplay display;
     CapturedPrinter printer;
     FixedClock clock;
     MemoryFiles files;
-    files.files = folder;
+    files.files = folder.files;
+    files.modified_at = folder.modified_at;
     std::string text = "#### " + title + "\n";
     std::size_t printed = 0;
     ScreenGrid* grid = nullptr;
@@ -123,12 +124,14 @@ std::string transcript(const std::string& title, std::vector<Step> steps, std::m
         text += "waits for a key\n";
     }
     for (const auto& [name, bytes] : files.files) text += "file " + name + ": " + escaped(bytes) + "\n";
-    folder = files.files;
+    folder.files = files.files;
+    folder.modified_at = files.modified_at;
     return text;
 }
 
 std::string every_command() {
-    std::map<std::string, std::string> folder = {
+    MemoryFiles folder;
+    folder.files = {
         {"TALLYBOX.HLP", "ADD (A)   new records\r\nLIST (L)  records\r\n\x1a"},
         {"OLD.TBX", "OLD.TBX,OLD\r\n 0  1  10 \r\n\"X         ,A~\"\r\n\x1a"},
     };

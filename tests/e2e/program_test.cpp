@@ -387,8 +387,9 @@ TEST_F(KeptRescueTest, SigkillLosesNoStoredRecordAndTheNextStartNamesTheFile) {
     start();
     expect_start_up_screen();
     std::vector<std::string> lines = tmux.screen();
-    int notice = TmuxSession::line_index(lines, "  RESCUE.TBX holds unsaved records of an earlier run: 2 loads it.");
+    int notice = TmuxSession::line_starting(lines, "  RESCUE.TBX holds 2 unsaved records, written ");
     ASSERT_GE(notice, 0) << tmux.screen_text();
+    EXPECT_TRUE(lines[notice].ends_with(": 2 loads it.")) << lines[notice];
     EXPECT_EQ(lines[notice - 1], "  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.");
     EXPECT_EQ(lines[notice + 2], "Which would you like to do?");
     tmux.type("2");
@@ -484,9 +485,10 @@ void RefusingFolderTest::moves_to_the_state_folder(Refusal r) {
     start();
     expect_start_up_screen();
     std::vector<std::string> lines = tmux.screen();
-    int notice = TmuxSession::line_index(lines, "  Unsaved records of an earlier run: copy to the current directory, then 2.");
+    int notice = TmuxSession::line_index(lines, "RESCUE.TBX: 2 records of ");
     ASSERT_GE(notice, 0) << tmux.screen_text();
-    EXPECT_EQ(lines[notice + 1], "  " + state_file);
+    EXPECT_TRUE(lines[notice].starts_with("  " + state_file.substr(0, 8))) << lines[notice];
+    EXPECT_TRUE(lines[notice].ends_with("; copy here")) << lines[notice];
     tmux.type("0");
     wait_for_exit();
 }

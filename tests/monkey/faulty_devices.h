@@ -16,15 +16,17 @@ public:
     FaultyFiles(int write_period, int read_period) : write_period_(write_period), read_period_(read_period) {}
 
     void write_file(const std::string& name, std::string_view bytes) override {
-        if (++writes_ % write_period_ == 0) {
-            ++faults;
-            // The rescue file, kept current at every wait for a key, fails
-            // as often as SAVE does, but says so in its own way.
-            (name.rfind("RESCUE", 0) == 0 ? failed_rescue_write : failed_write) = true;
-            // A full disk, or an open, fsync or rename that fails.
-            throw Failure(writes_ % 2 == 0 ? error::DiskFull : error::PathFileAccessError);
-        }
+        fail_now_and_then(name);
         MemoryFiles::write_file(name, bytes);
+    }
+    void write_file_with_backup(const std::string& name, std::string_view bytes, const std::string& backup) override {
+        fail_now_and_then(name);
+        MemoryFiles::write_file_with_backup(name, bytes, backup);
+    }
+    std::unique_ptr<FileHold> write_held_file(const std::string& name, std::string_view bytes,
+                                              bool create_only) override {
+        if (!create_only || !files.contains(name)) fail_now_and_then(name);
+        return MemoryFiles::write_held_file(name, bytes, create_only);
     }
     std::string read_file(const std::string& name) override {
         if (++reads_ % read_period_ == 0) {
@@ -39,6 +41,16 @@ public:
     bool failed_rescue_write = false;
 
 private:
+    // Every nth write fails: a full disk, or an open, fsync or rename that
+    // fails. The rescue file, kept current at every wait for a key, fails
+    // as often as SAVE does, but says so in its own way.
+    void fail_now_and_then(const std::string& name) {
+        if (++writes_ % write_period_ != 0) return;
+        ++faults;
+        (name.rfind("RESCUE", 0) == 0 ? failed_rescue_write : failed_write) = true;
+        throw Failure(writes_ % 2 == 0 ? error::DiskFull : error::PathFileAccessError);
+    }
+
     int write_period_, read_period_;
     int writes_ = 0, reads_ = 0;
 };

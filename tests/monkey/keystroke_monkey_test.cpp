@@ -20,6 +20,7 @@
 #include "commands/session.h"
 #include "commands/program.h"
 #include "storage/data_file.h"
+#include "storage/data_file_reading.h"
 #include "support/fakes.h"
 #include "support/store_invariants.h"
 
@@ -52,12 +53,18 @@ std::string replay_text(const std::vector<Key>& keys) {
 }
 
 // What SAVE left in the folder under the store's name is the store, byte
-// for byte, as long as nothing has changed since.
+// for byte, as long as nothing has changed since: all but the stored file
+// name in line 1, which a backup loaded under its own name keeps as it was.
 std::string saved_file_fault(const Store& store, MemoryFiles& files) {
     if (store.unsaved || store.file_name.empty()) return {};
     auto it = files.files.find(store.file_name);
     if (it == files.files.end()) return {};
-    return it->second == data_file_bytes(store, store.file_name) ? std::string() : "the saved file is not the store";
+    const std::string& saved = it->second;
+    const std::string expected = data_file_bytes(store, store.file_name);
+    const auto after_line_one = [](const std::string& bytes) { return bytes.substr(bytes.find("\r\n")); };
+    const bool same = after_line_one(saved) == after_line_one(expected) &&
+                      read_data_file(saved).store.file_title == store.file_title;
+    return same ? std::string() : "the saved file is not the store";
 }
 
 struct Totals {

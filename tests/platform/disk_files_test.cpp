@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,11 @@
 
 namespace tallybox {
 namespace {
+
+// A new file under a name that nothing takes yet, held as a rescue file is.
+bool created(DiskFiles& files, const std::string& name, std::string_view bytes) {
+    return files.write_held_file(name, bytes, true) != nullptr;
+}
 
 using testing::as_ordinary_user;
 using testing::code_of;
@@ -195,15 +202,15 @@ TEST_F(DiskFilesTest, CreatingANewFileNeverTouchesWhatStandsUnderTheName) {
     std::filesystem::create_symlink("FILE.TBX", dir.path() / "LINK.TBX");
     std::filesystem::create_symlink("NOWHERE.TBX", dir.path() / "DANGLING.TBX");
     for (const char* name : {"FILE.TBX", "FOLDER.TBX", "LINK.TBX", "DANGLING.TBX"})
-        EXPECT_FALSE(files.create_file(name, "new")) << name;
+        EXPECT_FALSE(created(files, name, "new")) << name;
     EXPECT_EQ(dir.get("FILE.TBX"), "old");
     EXPECT_FALSE(dir.exists("NOWHERE.TBX")) << "a dangling link is not followed";
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "FOLDER.TBX"));
 
     const std::string bytes("A\0B\r\n\x1a", 6);
-    EXPECT_TRUE(files.create_file("NEW.TBX", bytes));
+    EXPECT_TRUE(created(files, "NEW.TBX", bytes));
     EXPECT_EQ(dir.get("NEW.TBX"), bytes);
-    EXPECT_FALSE(files.create_file("NEW.TBX", "again"));
+    EXPECT_FALSE(created(files, "NEW.TBX", "again"));
     EXPECT_EQ(dir.get("NEW.TBX"), bytes);
 }
 
@@ -227,10 +234,10 @@ TEST_F(DiskFilesTest, RemovesFilesAndTellsOneFileFromAnother) {
 TEST_F(DiskFilesTest, AFolderThatMayBeMadeIsMadeForTheFirstNewFile) {
     const std::string folder = dir.file("state/tallybox");
     DiskFiles refusing(folder);
-    EXPECT_EQ(code_of([&] { refusing.create_file("RESCUE.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { created(refusing, "RESCUE.TBX", "x"); }), error::PathFileAccessError);
     EXPECT_FALSE(std::filesystem::exists(folder));
     DiskFiles making(folder, {}, DiskFiles::MissingFolder::Create);
-    EXPECT_TRUE(making.create_file("RESCUE.TBX", "x"));
+    EXPECT_TRUE(created(making, "RESCUE.TBX", "x"));
     EXPECT_EQ(dir.get("state/tallybox/RESCUE.TBX"), "x");
 }
 
@@ -238,10 +245,10 @@ TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
     ::chmod(dir.path().c_str(), 0755);
     std::filesystem::create_directory(dir.path() / "closed");
     ::chmod((dir.path() / "closed").c_str(), 0555);
-    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { files.create_file("closed/NEW.TBX", "x"); }); }),
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { created(files, "closed/NEW.TBX", "x"); }); }),
               error::PermissionDenied);
-    EXPECT_EQ(code_of([&] { files.create_file("NOSUCH/NEW.TBX", "x"); }), error::PathFileAccessError);
-    EXPECT_EQ(code_of([&] { files.create_file(".TBX", "x"); }), error::BadFileNumber);
+    EXPECT_EQ(code_of([&] { created(files, "NOSUCH/NEW.TBX", "x"); }), error::PathFileAccessError);
+    EXPECT_EQ(code_of([&] { created(files, ".TBX", "x"); }), error::BadFileNumber);
 
     // A write cut short (here by a file-size limit, as a full disk would)
     // takes the half-written file away again.
@@ -251,7 +258,7 @@ TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{10, 10};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(code_of([&] { files.create_file("BIG.TBX", std::string(100, 'x')); }));
+        ::_exit(code_of([&] { created(files, "BIG.TBX", std::string(100, 'x')); }));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -264,6 +271,120 @@ TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
 TEST(DiskFiles, MissingFolderCannotBeListed) {
     DiskFiles files("/nonexistent-tallybox-folder");
     EXPECT_EQ(code_of([&] { files.list_files("TBX"); }), error::PathFileAccessError);
+}
+
+// The mode bits of a file or folder.
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Sets the umask for a scope.
+struct Umask {
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
+
+TEST_F(DiskFilesTest, AHeldFileIsItsOwnersAloneAndHeldUntilTheHoldIsDropped) {
+    for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0777}}) {
+        Umask umask(mask);
+        std::unique_ptr<FileHold> hold = files.write_held_file("RESCUE.TBX", "one", true);
+        ASSERT_TRUE(hold);
+        EXPECT_EQ(mode_of(dir.file("RESCUE.TBX")), 0600u) << "umask " << mask;
+        EXPECT_TRUE(files.held("RESCUE.TBX"));
+        // Written anew, the new file is held before it takes the name.
+        hold = files.write_held_file("RESCUE.TBX", "two", false);
+        EXPECT_TRUE(files.held("RESCUE.TBX"));
+        EXPECT_EQ(mode_of(dir.file("RESCUE.TBX")), 0600u);
+        EXPECT_EQ(dir.get("RESCUE.TBX"), "two");
+        hold.reset();
+        EXPECT_FALSE(files.held("RESCUE.TBX"));
+        files.remove_file("RESCUE.TBX");
+    }
+    EXPECT_FALSE(files.held("NOWHERE.TBX"));
+    // Another process sees the hold as well: it is the file's, not the process's.
+    std::unique_ptr<FileHold> hold = files.write_held_file("HELD.TBX", "x", true);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(DiskFiles(dir.path().string()).held("HELD.TBX") ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(DiskFilesTest, AFolderMadeForFilesIsItsOwnersAloneWhateverTheUmask) {
+    Umask umask(0);
+    const std::string folder = dir.file("home/.local/state/tallybox");
+    DiskFiles making(folder, {}, DiskFiles::MissingFolder::Create);
+    ASSERT_TRUE(created(making, "RESCUE.TBX", "x"));
+    for (const char* made : {"home", "home/.local", "home/.local/state", "home/.local/state/tallybox"})
+        EXPECT_EQ(mode_of(dir.file(made)), 0700u) << made;
+    EXPECT_EQ(mode_of(dir.file("home/.local/state/tallybox/RESCUE.TBX")), 0600u);
+}
+
+TEST_F(DiskFilesTest, ASavedFileKeepsTheOneItReplacedAsItsBackup) {
+    files.write_file_with_backup("F.TBX", "first", "F.BAK");
+    EXPECT_FALSE(dir.exists("F.BAK")) << "nothing was replaced";
+    ::chmod(dir.file("F.TBX").c_str(), 0640);
+    files.write_file_with_backup("F.TBX", "second", "F.BAK");
+    EXPECT_EQ(dir.get("F.TBX"), "second");
+    EXPECT_EQ(dir.get("F.BAK"), "first");
+    EXPECT_EQ(mode_of(dir.file("F.BAK")), 0640u);
+    files.write_file_with_backup("F.TBX", "third", "F.BAK");
+    EXPECT_EQ(dir.get("F.BAK"), "second") << "one generation";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.BAK", "F.TBX"})) << "and nothing else";
+
+    // A backup that could not take its place fails the SAVE before the
+    // old file is touched.
+    std::filesystem::create_directory(dir.path() / "G.BAK");
+    dir.put("G.TBX", "old");
+    EXPECT_EQ(code_of([&] { files.write_file_with_backup("G.TBX", "new", "G.BAK"); }), error::PathFileAccessError);
+    EXPECT_EQ(dir.get("G.TBX"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"F.BAK", "F.TBX", "G.BAK", "G.TBX"}));
+}
+
+// The temporary file beside a file of a long name has a short name of its own.
+TEST_F(DiskFilesTest, AnyNameThatFitsTheFileSystemIsWritten) {
+    const std::string name = std::string(251, 'N') + ".TBX";  // 255 bytes, the most a name may have
+    files.write_file_with_backup(name, "one", std::string(251, 'N') + ".BAK");
+    files.write_file_with_backup(name, "two", std::string(251, 'N') + ".BAK");
+    EXPECT_EQ(dir.get(name), "two");
+    EXPECT_TRUE(created(files, std::string(251, 'R') + ".TBX", "x"));
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(DiskFilesTest, TemporaryFilesOfEndedWritesAreRemovedAndThoseOfRunningOnesKept) {
+    dir.put(".tallybox-abcd1234.tmp", "left by a write that was killed");
+    dir.put(".tallybox-wxyz0000.tmp", "being written");
+    dir.put(".tallybox-SHORT.tmp", "not one of its names");
+    dir.put(".F.TBX.tmp", "nor this");
+    // A write in another process still holds its file.
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        int fd = ::open(dir.file(".tallybox-wxyz0000.tmp").c_str(), O_RDWR);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        ::write(pipe_fds[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(pipe_fds[0], &ready, 1), 1);
+    files.remove_abandoned_temporaries();
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    EXPECT_EQ(entries(), (std::vector<std::string>{".F.TBX.tmp", ".tallybox-SHORT.tmp", ".tallybox-wxyz0000.tmp"}));
+    files.remove_abandoned_temporaries();
+    EXPECT_EQ(entries(), (std::vector<std::string>{".F.TBX.tmp", ".tallybox-SHORT.tmp"})) << "its writer has ended";
 }
 
 }  // namespace

@@ -151,6 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(BackupFileName, TakesTheExtensionsPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"FRIENDS.TBX", "FRIENDS.BAK"}, {"friends.tbx", "friends.BAK"}, {"B:DATA.TBX", "B:DATA.BAK"},
+        {"X.BAK", "X.BAK.BAK"},         {"x.bak", "x.bak.BAK"},         {"sub.d/FILE", "sub.d/FILE.BAK"},
+        {"A.B.C", "A.B.BAK"},
+    };
+    for (const auto& [name, backup] : cases) EXPECT_EQ(backup_file_name(name), backup) << name;
+}
+
 TEST(DataFileReading, IgnoresWhatFollowsTheEndOfFileMark) {
     std::string bytes = data_file_bytes(friends_store(), "FRIENDS.TBX") + "\"JUNK~\"\r\n" + std::string(40, '\0');
     DataFileReading r = read_data_file(bytes);

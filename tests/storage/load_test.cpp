@@ -152,7 +152,8 @@ TEST_P(LoadOfADamagedFile, SaysWhatIsWrongAndAsksAgainWithNothingStored) {
     for (int n = 7; n <= 10 && row == 0; ++n)
         if (s.screen_line(n) == GetParam().problem) row = n;
     ASSERT_NE(row, 0) << GetParam().what << "\n" << s.screen_dump();
-    EXPECT_EQ(s.screen_line(row + 1), "(R)-retry OR (A)-abort?");
+    EXPECT_EQ(s.screen_line(row + 1), "** tbxtool check BAD.TBX LISTS EVERY PROBLEM OF THE FILE **");
+    EXPECT_EQ(s.screen_line(row + 2), "(R)-retry OR (A)-abort?");
     EXPECT_EQ(s.store().record_count, 0);
     EXPECT_EQ(s.store().file_title, "");
     EXPECT_EQ(s.store().field_count, 0);
@@ -235,7 +236,8 @@ TEST(Load, BlanksAfterTheLastLineEndHoldNoRecord) {
 
     auto t = ScriptedSession().file("F.TBX", "F.TBX,T\r\n 0  1  10 \r\n   ");
     t.key(F2).type("F\r");
-    EXPECT_EQ(t.screen_lines(8, 10), lines({"F.TBX         T", "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **",
+    EXPECT_EQ(t.screen_lines(8, 11), lines({"F.TBX         T", "** NOT A DATA FILE: IT HAS NO LINE OF FIELD DEFINITIONS **",
+                                            "** tbxtool check F.TBX LISTS EVERY PROBLEM OF THE FILE **",
                                             "(R)-retry OR (A)-abort?"}))
         << t.screen_dump();
 }

@@ -193,14 +193,15 @@ void run_until_the_keys_run_out(TestConsole& t) { EXPECT_THROW(run_session(t.ses
 // A folder whose disk takes files of at most capacity bytes.
 class SmallDisk : public MemoryFiles {
 public:
-    void write_file(const std::string& name, std::string_view bytes) override {
+    void write_file_with_backup(const std::string& name, std::string_view bytes, const std::string& backup) override {
         check(bytes);
-        MemoryFiles::write_file(name, bytes);
+        MemoryFiles::write_file_with_backup(name, bytes, backup);
     }
-    bool create_file(const std::string& name, std::string_view bytes) override {
-        if (files.contains(name)) return false;
+    std::unique_ptr<FileHold> write_held_file(const std::string& name, std::string_view bytes,
+                                              bool create_only) override {
+        if (create_only && files.contains(name)) return {};
         check(bytes);
-        return MemoryFiles::create_file(name, bytes);
+        return MemoryFiles::write_held_file(name, bytes, create_only);
     }
     std::size_t capacity = 1 << 20;
 
@@ -263,7 +264,8 @@ TEST(RescueKeptCurrent, ASaveUnderTheRescueFilesOwnNameKeepsTheSavedFile) {
     EXPECT_EQ(run_session(t.session), RunEnd::Normal);
     ASSERT_EQ(t.files.files.count("RESCUE.TBX"), 1u) << "the saved file stays";
     EXPECT_EQ(t.files.files.at("RESCUE.TBX"), data_file_bytes(t.session.store, "RESCUE.TBX"));
-    EXPECT_EQ(t.files.files.size(), 1u);
+    EXPECT_EQ(t.files.files.size(), 2u) << "with the rescue file it replaced as its backup, RESCUE.BAK";
+    EXPECT_EQ(t.files.files.count("RESCUE.BAK"), 1u);
 }
 
 // Another run in the same folder SAVEs under the rescue file's name: the
@@ -399,40 +401,109 @@ TEST(RescueKeptCurrent, NeitherPlaceTakingItSaysBothReasons) {
                                         "*Break*"}));
 }
 
-TEST(RescueAtStartUp, TheNoticeNamesTheFilesOfEarlierRuns) {
+// Another run's rescue file holds that run's only copy of its records.
+TEST(RescueHeld, ASaveUnderTheRescueFileOfARunningProgramIsRefusedAndTheRecordsKept) {
+    TestConsole t(one_record_added() + typed("SAVE\rRESCUE\r"));
+    t.files.files["RESCUE.TBX"] = "ANOTHER RUN'S RECORDS";
+    t.files.held_elsewhere.insert("RESCUE.TBX");
+    run_until_the_keys_run_out(t);
+    EXPECT_EQ(t.line(2), "** FILE NOT SAVED: IN USE AS THE RESCUE FILE OF A RUNNING PROGRAM **");
+    EXPECT_EQ(t.display.beeps, 1);
+    EXPECT_EQ(t.files.files.at("RESCUE.TBX"), "ANOTHER RUN'S RECORDS");
+    EXPECT_TRUE(t.session.store.unsaved);
+    EXPECT_EQ(t.files.files.at("RESCUE1.TBX"), expected_rescue(t, "RESCUE1.TBX")) << "this run's own, beside it";
+    EXPECT_GT(t.files.holds["RESCUE1.TBX"], 0) << "held while the run lasts";
+}
+
+// The records of a rescue file loaded and saved are in the saved file: the
+// rescue file is needless, unless it changed since or is in use.
+TEST(RescueEndsCleanly, ASaveAfterLoadingARescueFileRemovesItAndEndWithoutOneLeavesIt) {
+    const Store left = unsaved_store();
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool in_use;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a SAVE under another name", "SAVE\rCLUB\rEND\r", false, true},
+        {"END without a SAVE", "END\r", false, false},
+        {"a SAVE after a change", "ADD\rJONES\rSTOP\rSAVE\rCLUB\rEND\r", false, true},
+        {"in use by a running program", "SAVE\rCLUB\rEND\r", true, false},
+        // Written anew by the SAVE, it is the saved file now.
+        {"a SAVE under its own name", "SAVE\rRESCUE\rEND\r", false, false},
+    };
+    for (const Case& c : cases) {
+        TestConsole t(std::vector<Key>{Key::function(2)} + typed("RESCUE\r" + c.keys));
+        t.files.files["RESCUE.TBX"] = data_file_bytes(left, "RESCUE.TBX");
+        if (c.in_use) t.files.held_elsewhere.insert("RESCUE.TBX");
+        EXPECT_EQ(run_session(t.session), RunEnd::Normal) << c.what;
+        EXPECT_EQ(t.files.files.count("RESCUE.TBX"), c.removed ? 0u : 1u) << c.what;
+        EXPECT_EQ(t.files.files.count("RESCUE1.TBX"), 0u) << c.what << ": this run's own is gone with END";
+        if (c.keys.starts_with("SAVE\rCLUB") || c.keys.starts_with("ADD")) {
+            EXPECT_EQ(t.files.files.count("CLUB.TBX"), 1u) << c.what;
+        }
+    }
+}
+
+// A rescue file of n records, written at the given minute past nine.
+void left_file(MemoryFiles& folder, const std::string& name, int n, int minute) {
+    Store store = unsaved_store();
+    store.record_count = n;
+    for (int i = 1; i <= n; ++i) store.records[static_cast<std::size_t>(i)] = "R" + std::to_string(i) + "~";
+    folder.files[name] = data_file_bytes(store, name);
+    folder.modified_at[name] = DateTime{2026, 12, 22, 9, minute, 0};
+}
+
+TEST(RescueAtStartUp, TheNoticeNamesEachFileWithItsRecordsAndTimeNewestFirst) {
     TestConsole t;
     MemoryFiles state;
-    t.files.files["RESCUE.TBX"] = "";
-    t.files.files["RESCUE7.TBX"] = "";
-    for (int n = 10; n <= 99; ++n) state.files["RESCUE" + std::to_string(n) + ".TBX"] = "";
-    t.files.files["RESCUED.TBX"] = "";
-    state.files["RESCUE1.TBX"] = "";
+    left_file(t.files, "RESCUE.TBX", 2, 10);
+    left_file(t.files, "RESCUE1.TBX", 1, 30);
+    t.files.held_elsewhere.insert("RESCUE1.TBX");
+    left_file(state, "RESCUE.TBX", 3, 20);
+    t.files.files["RESCUED.TBX"] = "";  // no name a run takes
     t.session.rescue.add_state_folder({&state, "/home/u/.local/state/tallybox/"});
     run_until_the_keys_run_out(t);
-    int first = t.row_of("  RESCUE.TBX");
-    EXPECT_EQ(t.lines(first - 1, first + 4),
-              lines({"  F1 and F2 choose 1 and 2 below; Ctrl+C at a prompt ends the program.",
-                     "  RESCUE.TBX and 1 more hold unsaved records of earlier runs: 2 loads each.",
-                     "  Unsaved records of earlier runs: copy to the current directory, then 2.",
-                     "  /home/u/.local/state/tallybox/RESCUE1.TBX and 90 more", "",
+    const int first = t.row_of("  F1 and F2") + 1;
+    EXPECT_EQ(t.lines(first, first + 4),
+              lines({"  RESCUE1.TBX holds 1 unsaved record of a program running now.",
+                     "  /home/u/.l...te/tallybox/RESCUE.TBX: 3 records of 12-22-2026 09:20; copy here",
+                     "  RESCUE.TBX holds 2 unsaved records, written 12-22-2026 09:10: 2 loads it.", "",
                      "Which would you like to do?"}))
-        << first;
+        << t.lines(1, 25).size();
+    EXPECT_EQ(t.files.tidied, 1) << "what writes of ended runs left is looked for first";
+    EXPECT_EQ(state.tidied, 1);
+}
+
+TEST(RescueAtStartUp, MoreThanThreeFilesAreCountedSoThatTheScreenKeepsItsRows) {
+    TestConsole t;
+    MemoryFiles state;
+    for (int n = 0; n <= 12; ++n) left_file(n < 5 ? t.files : state, n == 0 ? "RESCUE.TBX" : "RESCUE" + std::to_string(n) + ".TBX", 1, n);
+    t.files.files["RESCUE3.TBX"] = "NOT A DATA FILE";
+    t.session.rescue.add_state_folder({&state, "/s/"});
+    run_until_the_keys_run_out(t);
+    EXPECT_EQ(t.lines(1, 1), lines({"              * Tallybox-Quick Database *"})) << "nothing scrolled off";
+    const int first = t.row_of("  F1 and F2") + 1;
+    EXPECT_EQ(t.lines(first, first + 3),
+              lines({"  /s/RESCUE12.TBX: 1 record of 12-22-2026 09:12; copy here",
+                     "  /s/RESCUE11.TBX: 1 record of 12-22-2026 09:11; copy here",
+                     "  and 11 older files of unsaved records (RESCUE*.TBX).", ""}));
 }
 
 TEST(RescueAtStartUp, ALongPathIsShortenedSoThatTheScreenKeepsItsRows) {
     TestConsole t;
     MemoryFiles state;
-    state.files["RESCUE.TBX"] = "";
+    left_file(state, "RESCUE.TBX", 1, 0);
     const std::string folder = "/tmp/a-rather-long-folder-name-for-state/and-another-level-of-it-here/tallybox/";
     t.session.rescue.add_state_folder({&state, folder});
     run_until_the_keys_run_out(t);
-    EXPECT_EQ(t.lines(1, 1), lines({"              * Tallybox-Quick Database *"})) << "nothing scrolled off";
-    const int at = t.row_of("  Unsaved records of an earlier run");
+    const int at = t.row_of("  /tmp/");
     ASSERT_GT(at, 0);
-    const std::string path = t.lines(at + 1, at + 1).front();
+    const std::string path = t.lines(at, at).front();
     EXPECT_EQ(path.size(), 79u) << path;
-    EXPECT_TRUE(path.starts_with("  /tmp/a-rather-long-")) << path;
-    EXPECT_TRUE(path.ends_with("level-of-it-here/tallybox/RESCUE.TBX")) << path;
+    EXPECT_TRUE(path.starts_with("  /tmp/a-rat")) << path;
+    EXPECT_TRUE(path.ends_with("tallybox/RESCUE.TBX: 1 record of 12-22-2026 09:00; copy here")) << path;
     EXPECT_NE(path.find("..."), std::string::npos) << path;
 }
 

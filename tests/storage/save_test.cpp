@@ -47,12 +47,19 @@ TEST(Save, KeepsTheTypedCaseAndANameWithADot) {
     EXPECT_EQ(s.files().files.size(), 2u);
 }
 
-TEST(Save, ASecondSaveReplacesTheFirst) {
+TEST(Save, ASecondSaveReplacesTheFirstAndKeepsItAsTheBackup) {
     auto s = friends();
-    s.type("SAVE\r").type("F\r").add({{"BROWN", "50"}}).type("SAVE\r").type("F\r");
-    EXPECT_EQ(s.files().files.size(), 1u);
+    s.type("SAVE\r").type("F\r");
+    const std::string first = s.files().files.at("F.TBX");
+    s.add({{"BROWN", "50"}}).type("SAVE\r").type("F\r");
+    EXPECT_EQ(s.screen_line(2), "(COMMAND):") << "without a word: " << s.screen_dump();
     EXPECT_NE(s.files().files.at("F.TBX").find(" 3  2  10 \r\n"), std::string::npos);
     EXPECT_NE(s.files().files.at("F.TBX").find("\"BROWN~50~\"\r\n\x1a"), std::string::npos);
+    EXPECT_EQ(s.files().files.at("F.BAK"), first);
+    EXPECT_EQ(s.files().files.size(), 2u);
+    s.add({{"GREEN", "9"}}).type("SAVE\r").type("F\r");
+    EXPECT_NE(s.files().files.at("F.BAK").find("BROWN"), std::string::npos) << "one generation";
+    EXPECT_EQ(s.files().files.size(), 2u);
 }
 
 TEST(Save, AFailedSaveSaysWhyKeepsTheRecordsAndTheOldFile) {

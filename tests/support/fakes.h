@@ -5,6 +5,9 @@
 
 #include <deque>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,25 +106,69 @@ public:
     }
     void write_file(const std::string& name, std::string_view bytes) override {
         if (write_fails_with) throw Failure(write_fails_with);
-        files[name] = std::string(bytes);
-        ++writes[name];
+        put(name, bytes);
     }
+    void write_file_with_backup(const std::string& name, std::string_view bytes, const std::string& backup) override {
+        if (write_fails_with) throw Failure(write_fails_with);
+        if (auto old = files.find(name); old != files.end()) {
+            const DateTime written = modified_at[name];
+            put(backup, std::string(old->second));
+            modified_at[backup] = written;
+        }
+        put(name, bytes);
+    }
+    std::unique_ptr<FileHold> write_held_file(const std::string& name, std::string_view bytes,
+                                              bool create_only) override {
+        if (create_only && files.contains(name)) return {};
+        if (create_only && create_fails_with) throw Failure(create_fails_with);
+        if (!create_only && write_fails_with) throw Failure(write_fails_with);
+        put(name, bytes);
+        return std::make_unique<Hold>(*this, name);
+    }
+    bool held(const std::string& name) override { return holds[name] > 0 || held_elsewhere.contains(name); }
     std::vector<std::string> list_files(std::string_view ext) override;
-    bool create_file(const std::string& name, std::string_view bytes) override {
-        if (files.contains(name)) return false;
-        if (create_fails_with) throw Failure(create_fails_with);
-        files[name] = std::string(bytes);
-        ++writes[name];
-        return true;
+    void remove_file(const std::string& name) override {
+        files.erase(name);
+        modified_at.erase(name);
     }
-    void remove_file(const std::string& name) override { files.erase(name); }
     std::string identity(const std::string& name) override {
         return files.contains(name) ? name + ":" + std::to_string(writes[name]) : "";
     }
+    std::optional<DateTime> modified(const std::string& name) override {
+        if (!files.contains(name)) return std::nullopt;
+        return modified_at[name];
+    }
+    void remove_abandoned_temporaries() override { ++tidied; }
+
     std::map<std::string, std::string> files;
     std::map<std::string, int> writes;  // how often each name was written
-    int write_fails_with = 0;  // an error code for every write to raise
-    int create_fails_with = 0;  // an error code for every create_file to raise
+    // When each file was written: every write a minute after the one
+    // before, unless a test says otherwise.
+    std::map<std::string, DateTime> modified_at;
+    std::map<std::string, int> holds;     // this run's holds of each name
+    std::set<std::string> held_elsewhere;  // names another running program holds
+    int write_fails_with = 0;   // an error code for every write to raise
+    int create_fails_with = 0;  // an error code for every new held file to raise
+    int tidied = 0;             // how often left-over temporaries were looked for
+
+private:
+    class Hold : public FileHold {
+    public:
+        Hold(MemoryFiles& files, std::string name) : files_(files), name_(std::move(name)) { ++files_.holds[name_]; }
+        ~Hold() override { --files_.holds[name_]; }
+
+    private:
+        MemoryFiles& files_;
+        std::string name_;
+    };
+
+    void put(const std::string& name, std::string_view bytes) {
+        files[name] = std::string(bytes);
+        ++writes[name];
+        ++minutes_;
+        modified_at[name] = DateTime{2026, 12, 22, 8 + minutes_ / 60 % 12, minutes_ % 60, 0};
+    }
+    int minutes_ = 0;
 };
 
 }  // namespace tallybox::testing
