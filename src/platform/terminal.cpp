@@ -5,17 +5,14 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <cstdlib>
 #include <cwchar>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -178,6 +175,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
     if (in_ < 0 || out_ < 0 || ::tcgetattr(in_, &shell_modes_) != 0) refuse("cannot open the terminal");
+    input_ = TerminalInput(in_);
     if (shell_modes_.c_cc[VSUSP] != _POSIX_VDISABLE) suspend_key_ = shell_modes_.c_cc[VSUSP];
     if (!signals::watch()) refuse("cannot watch for signals");
     program_modes_ = program_modes(shell_modes_);
@@ -383,82 +381,31 @@ void Terminal::take_waiting_replies() {
     // Only what has come by now: the end of the run never waits for the
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
-    found_none_ = false;
     while (asking() && question_.empty() && answers_.awaited()) {
-        if (input_.empty() && !read_waiting_byte()) return;
-        KeyDecoder::Decoded d = keys().decode(input_, false, utf8_);
+        if (input_.held().empty() && !input_.read_waiting_byte()) return;
+        KeyDecoder::Decoded d = keys().decode(input_.held(), false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
-            if (!read_waiting_byte()) return;
+            if (!input_.read_waiting_byte()) return;
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(std::string_view(input_).substr(0, d.used));
-        input_.erase(0, d.used);
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(input_.held().substr(0, d.used));
+        input_.take(d.used);
     }
-}
-
-void Terminal::input_lost() {
-    signals::record_hang_up();
-    throw EndingSignal{};
 }
 
 int Terminal::ending_signal() const { return signals::ending_signal(); }
-
-int Terminal::wait_for_input(int timeout_ms) {
-    pollfd watched[] = {{in_, POLLIN, 0}, {signals::wake_descriptor(), POLLIN, 0}};
-    int ready = ::poll(watched, std::size(watched), timeout_ms);
-    if (ready < 0) {
-        if (errno != EINTR) input_lost();
-        return -1;  // a signal came: a resize, say
-    }
-    if (ready == 0) return 0;
-    if (watched[1].revents != 0) signals::woken();
-    // Readable with nothing to read is the end of input.
-    short keyboard = watched[0].revents;
-    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0) input_lost();
-    if ((keyboard & POLLIN) == 0) return -1;
-    int waiting = 0;
-    if (::ioctl(in_, FIONREAD, &waiting) != 0) return -1;
-    if (waiting == 0) input_lost();
-    waiting_ = waiting;
-    return waiting;
-}
-
-bool Terminal::read_waiting_byte() {
-    // Nothing had come when key_waiting looked, just before the screen was
-    // painted: the key wait finds out soon enough if something has since.
-    if (std::exchange(found_none_, false) && waiting_ <= 0) return false;
-    if (waiting_ <= 0 && (::ioctl(in_, FIONREAD, &waiting_) != 0 || waiting_ <= 0)) {
-        waiting_ = 0;
-        return false;
-    }
-    char byte;
-    ssize_t got = ::read(in_, &byte, 1);
-    if (got != 1) {
-        waiting_ = 0;
-        return false;
-    }
-    --waiting_;
-    input_.push_back(byte);
-    return true;
-}
 
 const KeyDecoder& Terminal::keys() {
     if (!keys_) keys_ = key_decoder();
     return *keys_;
 }
 
-bool Terminal::key_waiting() {
-    if (!open_) return false;
-    if (!input_.empty() || waiting_ > 0 || (::ioctl(in_, FIONREAD, &waiting_) == 0 && waiting_ > 0)) return true;
-    found_none_ = true;
-    return false;
-}
+bool Terminal::key_waiting() { return open_ && input_.key_waiting(); }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (!open_) return Key::character(kCtrlC);
-    bool ended = false;  // what is held has waited out the escape delay
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
         if (follow_job_control()) continue;
@@ -469,23 +416,18 @@ Key Terminal::next_key() {
             resized();
             continue;
         }
-        if (input_.empty()) {
-            // Nothing held: a byte that has come, else a wait for one.
-            if (!read_waiting_byte()) {
-                refusing_ = false;
-                wait_for_input(-1);
-            }
+        if (input_.held().empty()) {
+            // A wait ends the lot of bytes that came together.
+            if (!input_.read_or_wait()) refusing_ = false;
             continue;
         }
-        KeyDecoder::Decoded d = keys().decode(input_, ended, utf8_);
+        KeyDecoder::Decoded d = keys().decode(input_.held(), input_.delay_passed(), utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
-            // The rest of a sequence, if it comes within the escape delay.
-            if (!read_waiting_byte() && wait_for_input(kEscapeDelayMs) == 0) ended = true;
+            input_.wait_for_rest();
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(std::string_view(input_).substr(0, d.used));
-        input_.erase(0, d.used);
-        ended = false;
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(input_.held().substr(0, d.used));
+        input_.take(d.used);
         if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
         if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
             // Bytes that make no character at all are refused once for all

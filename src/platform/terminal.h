@@ -15,6 +15,7 @@
 #include "platform/frame_painter.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
+#include "platform/terminal_input.h"
 
 namespace tallybox {
 
@@ -25,8 +26,6 @@ struct TerminalError : std::runtime_error {
 
 class Terminal : public Display, public KeySource {
 public:
-    static constexpr int kEscapeDelayMs = 25;
-
     // Takes over the terminal on the given descriptors (standard input and
     // output by default); term_type overrides TERM. Throws TerminalError.
     explicit Terminal(int in_fd = 0, int out_fd = 1, const char* term_type = nullptr);
@@ -109,20 +108,8 @@ private:
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
-    // Ends the program as a hang-up does when the terminal is gone (end of
-    // input).
-    [[noreturn]] void input_lost();
-    // Waits up to timeout_ms (-1: as long as it takes) until the keyboard
-    // or a signal wakes the program; a terminal that has hung up ends the
-    // run as a hang-up does. The count of bytes waiting when the keyboard
-    // woke it, 0 when the time ran out, else -1.
-    int wait_for_input(int timeout_ms);
     // The decoder of this terminal's keys.
     const KeyDecoder& keys();
-    // Reads one byte that has come into input_; false when none is waiting.
-    // One at a time, as the keys need them: keys typed after the program's
-    // last one are left to the shell.
-    bool read_waiting_byte();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
@@ -149,9 +136,7 @@ private:
     ScreenGrid last_;
     std::string kept_;   // bytes for the front of the next frame
     std::string frame_;  // the bytes of the frame being painted
-    std::string input_;  // bytes read and not yet taken as keys
-    int waiting_ = 0;    // bytes known to be waiting beyond them
-    bool found_none_ = false;  // key_waiting found nothing, and no key was read since
+    TerminalInput input_;
     std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
 
