@@ -78,19 +78,6 @@ bool choose_character_set() {
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
-// The modes the program runs in: every key comes as it is typed, Ctrl+C,
-// Ctrl+S and Ctrl+Z too, nothing is echoed, and all eight bits arrive. A
-// line feed sent only moves the cursor down: the painter says where it goes.
-termios program_modes(termios modes) {
-    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
-    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    return modes;
-}
-
 // The sequences of every key the description names, the keys the system
 // knows among them. Left out are replies of the terminal's (xterm's
 // description gives Shift+F3 the bytes of a cursor position report) and
@@ -160,26 +147,27 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     paint_strings.dl = described("dl");
     paint_strings.cr = described("cr");
     paint_strings.cud1 = described("cud1");
-    strings_.enter = described("smcup");
-    strings_.leave = described("rmcup");
-    strings_.keypad_on = described("smkx");
-    strings_.keypad_off = described("rmkx");
-    strings_.plain = described("sgr0");
-    strings_.scroll_region = described("csr");
-    strings_.cursor_shown = described("cnorm");
-    strings_.cursor_hidden = described("civis");
+    ModeStrings mode_strings;
+    mode_strings.cup = strings_.cup;
+    mode_strings.own_screen = described("smcup");
+    mode_strings.shell_screen = described("rmcup");
+    mode_strings.keypad_on = described("smkx");
+    mode_strings.keypad_off = described("rmkx");
+    mode_strings.attributes_off = described("sgr0");
+    mode_strings.scroll_region = described("csr");
+    mode_strings.show_cursor = described("cnorm");
+    mode_strings.hide_cursor = described("civis");
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
     margins_scroll_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
-    if (in_ < 0 || out_ < 0 || ::tcgetattr(in_, &shell_modes_) != 0) refuse("cannot open the terminal");
+    if (in_ >= 0 && out_ >= 0) modes_ = TerminalModes::save(in_, std::move(mode_strings));
+    if (!modes_) refuse("cannot open the terminal");
     input_ = TerminalInput(in_);
-    if (shell_modes_.c_cc[VSUSP] != _POSIX_VDISABLE) suspend_key_ = shell_modes_.c_cc[VSUSP];
     if (!signals::watch()) refuse("cannot watch for signals");
-    program_modes_ = program_modes(shell_modes_);
-    ::tcsetattr(in_, TCSADRAIN, &program_modes_);
+    modes_->set_program_modes();
     open_ = true;
     g_active = true;
 
@@ -201,26 +189,11 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // The program's screen and keypad go out with the first frame, and the
     // question whether the terminal really switched screens with them; the
     // answers are taken from the input as they come.
-    kept_ = entering();
-    if (asking()) question_ = screen_switching_question(strings_.enter, strings_.leave);
+    kept_ = modes_->bytes_to_enter(rows_);
+    question_ = modes_->switching_question();
 }
 
 Terminal::~Terminal() { close(); }
-
-std::string Terminal::entering() const {
-    std::string bytes = strings_.enter + scroll_region() + strings_.plain + strings_.keypad_on;
-    bytes += cursor_shown_ ? strings_.cursor_shown : strings_.cursor_hidden;
-    return bytes;
-}
-
-std::string Terminal::scroll_region() const {
-    return rows_ > 0 ? with_parameters(strings_.scroll_region, 0, rows_ - 1) : "";
-}
-
-std::string Terminal::leaving() const {
-    return with_parameters(strings_.cup, rows_ - 1, 0) + strings_.keypad_off + strings_.leave +
-           strings_.cursor_shown;
-}
 
 std::optional<std::string> Terminal::size_problem() const {
     if (!open_ || !too_small_) return std::nullopt;
@@ -245,7 +218,7 @@ void Terminal::close(const ScreenGrid* last_screen) {
     if (!open_) return;
     take_waiting_replies();
     // A terminal that has not answered is taken at its description's word.
-    bool alternate_screen = asking() && answers_.verdict() != ScreenSwitching::Stays;
+    bool alternate_screen = modes_->has_own_screen() && answers_.verdict() != ScreenSwitching::Stays;
     std::string last_lines;
 
     // The normal screen is back and the program's last screen is gone with
@@ -274,8 +247,8 @@ void Terminal::close(const ScreenGrid* last_screen) {
 void Terminal::give_back(std::string_view after) {
     // What was kept for a first frame that never came goes out all the same,
     // but for the question: its answers would come to the shell.
-    write_all(out_, std::exchange(kept_, {}) + leaving() + std::string(after));
-    ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
+    write_all(out_, std::exchange(kept_, {}) + modes_->bytes_to_leave(rows_) + std::string(after));
+    modes_->restore_shell_modes();
 }
 
 std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
@@ -310,10 +283,7 @@ void Terminal::send(std::string_view frame) {
 void Terminal::paint() {
     notice_shown_ = false;
     frame_.clear();
-    if (last_.cursor_shown() != cursor_shown_) {
-        cursor_shown_ = last_.cursor_shown();
-        frame_ += cursor_shown_ ? strings_.cursor_shown : strings_.cursor_hidden;
-    }
+    modes_->set_cursor_shown(last_.cursor_shown(), frame_);
     painter_->paint(last_, frame_);
     send(frame_);
 }
@@ -359,9 +329,9 @@ bool Terminal::follow_job_control() {
 void Terminal::continued() {
     // Whatever modes the shell left, the program's again; the screen is
     // unknown (the shell wrote on it), and the size may have changed.
-    ::tcsetattr(in_, TCSADRAIN, &program_modes_);
+    modes_->set_program_modes();
     read_size();
-    kept_ += entering();
+    kept_ += modes_->bytes_to_enter(rows_);
     resized();
 }
 
@@ -381,7 +351,7 @@ void Terminal::take_waiting_replies() {
     // Only what has come by now: the end of the run never waits for the
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
-    while (asking() && question_.empty() && answers_.awaited()) {
+    while (modes_->has_own_screen() && question_.empty() && answers_.awaited()) {
         if (input_.held().empty() && !input_.read_waiting_byte()) return;
         KeyDecoder::Decoded d = keys().decode(input_.held(), false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
@@ -412,7 +382,7 @@ Key Terminal::next_key() {
         if (signals::resized()) {
             read_size();
             // Lines that were below the grid may now be in the scroll region.
-            kept_ += scroll_region();
+            kept_ += modes_->scroll_region(rows_);
             resized();
             continue;
         }
@@ -441,8 +411,7 @@ Key Terminal::next_key() {
             continue;
         }
         Key key = d.key;
-        if (suspend_key_ >= 0 && key == Key::character(static_cast<unsigned char>(suspend_key_)) &&
-            signals::suspend_from(in_))
+        if (modes_->is_suspend_key(key) && signals::suspend_from(in_))
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside
         // While the grid cannot be seen, only Ctrl+C gets through.
         if (too_small_ && key != Key::character(kCtrlC)) {

@@ -8,14 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include <termios.h>
-
 #include "console/devices.h"
 #include "console/screen_grid.h"
 #include "platform/frame_painter.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
 #include "platform/terminal_input.h"
+#include "platform/terminal_modes.h"
 
 namespace tallybox {
 
@@ -55,33 +54,17 @@ public:
     bool key_waiting() override;
 
 private:
-    // What the description gives for taking the terminal over and back.
+    // What the description gives for the notice of a terminal too small
+    // and for the bell.
     struct Strings {
-        std::string cup;            // the cursor to a row and column: a format
-        std::string clear;          // the screen cleared, the cursor home
-        std::string enter;          // the program's own screen (smcup)
-        std::string leave;          // back to the shell's (rmcup)
-        std::string keypad_on;      // the keypad's keys sent as sequences (smkx)
-        std::string keypad_off;     // (rmkx)
-        std::string plain;          // no attributes (sgr0)
-        std::string scroll_region;  // lines 1 to the last: a format (csr)
-        std::string cursor_shown;   // (cnorm)
-        std::string cursor_hidden;  // (civis)
-        std::string ring;           // the bell (bel, else flash)
+        std::string cup;    // the cursor to a row and column: a format
+        std::string clear;  // the screen cleared, the cursor home
+        std::string ring;   // the bell (bel, else flash)
     };
 
-    // The bytes that give the program the terminal's screen and keypad, and
-    // those that give them back, the cursor on the last line.
-    std::string entering() const;
-    std::string leaving() const;
     // Gives the terminal back to the shell, its modes and its screen, with
     // after written there.
     void give_back(std::string_view after);
-    // Whether the start-up question is asked: the description describes a
-    // way back from the program's own screen.
-    bool asking() const { return !strings_.leave.empty(); }
-    // The whole screen as the region that scrolls.
-    std::string scroll_region() const;
     // Sends a frame after whatever is kept for the front of the next one,
     // in one write().
     void send(std::string_view frame);
@@ -116,22 +99,19 @@ private:
     int in_ = -1;
     int out_ = -1;
     bool open_ = false;
-    termios shell_modes_{};
-    termios program_modes_{};
+    std::optional<TerminalModes> modes_;
     Strings strings_;
     std::optional<FramePainter> painter_;
     // Made when the first key is read, once the first screen is out.
     std::optional<KeyDecoder> keys_;
     int rows_ = 0, columns_ = 0;
     bool margins_scroll_ = false;  // automatic margins without the newline glitch: a last cell written scrolls
-    int suspend_key_ = -1;  // the terminal's suspend character, if it has one
     bool utf8_ = false;
     std::string question_;  // the question, until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
-    bool cursor_shown_ = true;  // as the terminal was last told
     bool refusing_ = false;     // bytes of this lot were refused already
     ScreenGrid last_;
     std::string kept_;   // bytes for the front of the next frame
