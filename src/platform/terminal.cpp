@@ -102,7 +102,7 @@ std::vector<std::string> described_keys() {
 // binds to a key the system has no use for gives way: rxvt's
 // Ctrl+Shift+Left is what xterm sends for Left); then the description's
 // other keys, which are of no use.
-KeyDecoder key_decoder() {
+KeyDecoder decoder_of_description() {
     KeyDecoder keys;
     for (const DescribedKey& k : kDescribedKeys) keys.bind(described(k.capability), k.key);
     // Those of the system's keys are bound already: binding them again
@@ -159,7 +159,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     mode_strings.hide_cursor = described("civis");
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
-    margins_scroll_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
@@ -189,8 +189,8 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // The program's screen and keypad go out with the first frame, and the
     // question whether the terminal really switched screens with them; the
     // answers are taken from the input as they come.
-    kept_ = modes_->bytes_to_enter(rows_);
-    question_ = modes_->switching_question();
+    for_next_frame_ = modes_->bytes_to_enter(rows_);
+    unsent_question_ = modes_->switching_question();
 }
 
 Terminal::~Terminal() { close(); }
@@ -211,7 +211,7 @@ void Terminal::read_size() {
         columns_ = std::max(tigetnum("cols"), 0);
     }
     too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
-    painter_->set_last_cell_scrolls(margins_scroll_ && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
+    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
 }
 
 void Terminal::close(const ScreenGrid* last_screen) {
@@ -247,7 +247,7 @@ void Terminal::close(const ScreenGrid* last_screen) {
 void Terminal::give_back(std::string_view after) {
     // What was kept for a first frame that never came goes out all the same,
     // but for the question: its answers would come to the shell.
-    write_all(out_, std::exchange(kept_, {}) + modes_->bytes_to_leave(rows_) + std::string(after));
+    write_all(out_, std::exchange(for_next_frame_, {}) + modes_->bytes_to_leave(rows_) + std::string(after));
     modes_->restore_shell_modes();
 }
 
@@ -270,13 +270,13 @@ void Terminal::show(const ScreenGrid& grid) {
 }
 
 void Terminal::send(std::string_view frame) {
-    kept_ += std::exchange(question_, {});
-    if (kept_.empty()) {
+    for_next_frame_ += std::exchange(unsent_question_, {});
+    if (for_next_frame_.empty()) {
         write_all(out_, frame);
     } else {
-        kept_ += frame;
-        write_all(out_, kept_);
-        kept_.clear();
+        for_next_frame_ += frame;
+        write_all(out_, for_next_frame_);
+        for_next_frame_.clear();
     }
 }
 
@@ -298,7 +298,7 @@ void Terminal::paint_too_small() {
     send(frame_);
 }
 
-void Terminal::resized() {
+void Terminal::repaint() {
     if (too_small_) {
         notice_shown_ = false;  // cleared or cut by the terminal, perhaps
         paint_too_small();
@@ -317,22 +317,22 @@ bool Terminal::follow_job_control() {
             // shell had, with the cursor on its last line.
             give_back({});
             signals::stop_program();
-            continued();
+            take_over_again();
             return true;
         case signals::JobControl::Repaint:
-            continued();
+            take_over_again();
             return true;
     }
     return false;
 }
 
-void Terminal::continued() {
+void Terminal::take_over_again() {
     // Whatever modes the shell left, the program's again; the screen is
     // unknown (the shell wrote on it), and the size may have changed.
     modes_->set_program_modes();
     read_size();
-    kept_ += modes_->bytes_to_enter(rows_);
-    resized();
+    for_next_frame_ += modes_->bytes_to_enter(rows_);
+    repaint();
 }
 
 // The terminal's bell (or its flash, if it has no bell).
@@ -343,7 +343,7 @@ void Terminal::beep() {
 // A terminal cannot play the two tones; the bell says the same.
 void Terminal::warning() { beep(); }
 
-void Terminal::took_reply(std::string_view sequence) {
+void Terminal::take_reply(std::string_view sequence) {
     if (std::optional<CursorPosition> position = cursor_position_report(sequence)) answers_.take(*position);
 }
 
@@ -351,23 +351,23 @@ void Terminal::take_waiting_replies() {
     // Only what has come by now: the end of the run never waits for the
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
-    while (modes_->has_own_screen() && question_.empty() && answers_.awaited()) {
+    while (modes_->has_own_screen() && unsent_question_.empty() && answers_.awaited()) {
         if (input_.held().empty() && !input_.read_waiting_byte()) return;
-        KeyDecoder::Decoded d = keys().decode(input_.held(), false, utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             if (!input_.read_waiting_byte()) return;
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(input_.held().substr(0, d.used));
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
         input_.take(d.used);
     }
 }
 
 int Terminal::ending_signal() const { return signals::ending_signal(); }
 
-const KeyDecoder& Terminal::keys() {
-    if (!keys_) keys_ = key_decoder();
-    return *keys_;
+const KeyDecoder& Terminal::decoder() {
+    if (!decoder_) decoder_ = decoder_of_description();
+    return *decoder_;
 }
 
 bool Terminal::key_waiting() { return open_ && input_.key_waiting(); }
@@ -382,28 +382,28 @@ Key Terminal::next_key() {
         if (signals::resized()) {
             read_size();
             // Lines that were below the grid may now be in the scroll region.
-            kept_ += modes_->scroll_region(rows_);
-            resized();
+            for_next_frame_ += modes_->scroll_region(rows_);
+            repaint();
             continue;
         }
         if (input_.held().empty()) {
             // A wait ends the lot of bytes that came together.
-            if (!input_.read_or_wait()) refusing_ = false;
+            if (!input_.read_or_wait()) lot_refused_ = false;
             continue;
         }
-        KeyDecoder::Decoded d = keys().decode(input_.held(), input_.delay_passed(), utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             input_.wait_for_rest();
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(input_.held().substr(0, d.used));
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
         input_.take(d.used);
         if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
         if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
             // Bytes that make no character at all are refused once for all
             // that came together.
-            if (!refusing_) warning();
-            refusing_ = true;
+            if (!lot_refused_) warning();
+            lot_refused_ = true;
             continue;
         }
         if (d.kind == KeyDecoder::Decoded::Kind::Refused) {

@@ -65,8 +65,8 @@ private:
     // Gives the terminal back to the shell, its modes and its screen, with
     // after written there.
     void give_back(std::string_view after);
-    // Sends a frame after whatever is kept for the front of the next one,
-    // in one write().
+    // Sends a frame after whatever waits for the front of the next one, in
+    // one write().
     void send(std::string_view frame);
     // Paints the last grid shown and places the cursor.
     void paint();
@@ -76,23 +76,24 @@ private:
     // from it: whether the grid fits, and whether its last cell is the
     // terminal's own.
     void read_size();
-    // Paints the screen anew after a change of the terminal's size.
-    void resized();
+    // Paints the whole screen anew: what the terminal shows is not known
+    // (its size changed, or the shell wrote on it).
+    void repaint();
     // Acts on what job control asked since the last look: stops the
     // program with the terminal given back, or takes the terminal again
     // after a stop and repaints it. True when it did either.
     bool follow_job_control();
     // After a stop: the program's modes and screen again, at the
     // terminal's size now, painted whole.
-    void continued();
+    void take_over_again();
     // Takes a whole reply of the terminal's that came in; an answer to the
     // start-up question is kept.
-    void took_reply(std::string_view sequence);
+    void take_reply(std::string_view sequence);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
     // The decoder of this terminal's keys.
-    const KeyDecoder& keys();
+    const KeyDecoder& decoder();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
@@ -103,19 +104,19 @@ private:
     Strings strings_;
     std::optional<FramePainter> painter_;
     // Made when the first key is read, once the first screen is out.
-    std::optional<KeyDecoder> keys_;
+    std::optional<KeyDecoder> decoder_;
     int rows_ = 0, columns_ = 0;
-    bool margins_scroll_ = false;  // automatic margins without the newline glitch: a last cell written scrolls
+    bool last_cell_scrolls_ = false;  // the terminal's own: automatic margins without the newline glitch
     bool utf8_ = false;
-    std::string question_;  // the question, until it goes out with the first frame
+    std::string unsent_question_;  // until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
-    bool refusing_ = false;     // bytes of this lot were refused already
+    bool lot_refused_ = false;  // bytes of those that came together were refused already
     ScreenGrid last_;
-    std::string kept_;   // bytes for the front of the next frame
-    std::string frame_;  // the bytes of the frame being painted
+    std::string for_next_frame_;  // to go out in front of it
+    std::string frame_;           // the bytes of the frame being painted
     TerminalInput input_;
     std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
