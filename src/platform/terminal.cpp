@@ -211,7 +211,8 @@ void Terminal::read_size() {
         columns_ = std::max(tigetnum("cols"), 0);
     }
     too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
-    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
+    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows &&
+                                    columns_ == ScreenGrid::kColumns);
 }
 
 void Terminal::close(const ScreenGrid* last_screen) {

@@ -59,7 +59,7 @@ bool TerminalInput::wait(int timeout_ms) {
         return true;  // a signal came: a resize, say
     }
     if (ready == 0) return false;
-    if (watched[1].revents != 0) signals::woken();
+    if (watched[1].revents != 0) signals::empty_wake_pipe();
     // Readable with nothing to read is the end of input.
     short terminal = watched[0].revents;
     if ((terminal & (POLLHUP | POLLERR | POLLNVAL)) != 0) input_lost();
