@@ -34,7 +34,7 @@ KeyDecoder::Place KeyDecoder::place_of(std::string_view bytes) const {
                             [&](const Binding& b, std::string_view s) { return bytes_of(b) < s; });
 }
 
-const KeyDecoder::Binding* KeyDecoder::starting(std::string_view bytes, Place at) const {
+const KeyDecoder::Binding* KeyDecoder::binding_at_front(std::string_view bytes, Place at) const {
     if (at != bindings_.end() && bytes_of(*at) == bytes) return &*at;
     if (at != bindings_.begin() && bytes.starts_with(bytes_of(*std::prev(at)))) return &*std::prev(at);
     return nullptr;
@@ -47,7 +47,7 @@ bool KeyDecoder::binds(std::string_view bytes) const {
 
 bool KeyDecoder::clashes(std::string_view bytes) const {
     Place at = place_of(bytes);
-    return starting(bytes, at) != nullptr || goes_on(bytes, at);
+    return binding_at_front(bytes, at) != nullptr || starts_binding(bytes, at);
 }
 
 void KeyDecoder::bind(std::string_view bytes, Key k) {
@@ -57,22 +57,22 @@ void KeyDecoder::bind(std::string_view bytes, Key k) {
     bindings_.insert(place_of(bytes), b);
 }
 
-KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool ended, bool utf8) const {
+KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool delay_passed, bool utf8) const {
     Place at = place_of(bytes);
-    if (const Binding* b = starting(bytes, at)) return key(b->key, b->length);
-    if (!ended && goes_on(bytes, at)) return of_kind(Decoded::Kind::Incomplete);
-    if (bytes.front() != '\033') return character(bytes, ended, utf8);
-    if (bytes.size() == 1) return ended ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
-    if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, ended);
+    if (const Binding* b = binding_at_front(bytes, at)) return key(b->key, b->length);
+    if (!delay_passed && starts_binding(bytes, at)) return of_kind(Decoded::Kind::Incomplete);
+    if (bytes.front() != '\033') return character(bytes, delay_passed, utf8);
+    if (bytes.size() == 1) return delay_passed ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
+    if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, delay_passed);
     // Escape and then a key of its own (Alt with a letter, say).
     return key(Key::character(kEscape), 1);
 }
 
-KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool ended) const {
+KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool delay_passed) const {
     const Key other = Key::special(KeyCode::Other);
     if (bytes[1] == 'O') {
         if (bytes.size() >= 3) return key(other, 3);
-        return ended ? key(other, 2) : of_kind(Decoded::Kind::Incomplete);
+        return delay_passed ? key(other, 2) : of_kind(Decoded::Kind::Incomplete);
     }
     // Parameters and intermediates up to the final byte; any other byte
     // ends a sequence that was cut short, and starts what comes next.
@@ -86,11 +86,11 @@ KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool en
         if (is_terminal_reply(bytes.substr(0, i + 1))) return of_kind(Decoded::Kind::Reply, i + 1);
         return key(other, i + 1);
     }
-    if (i >= kLongestSequence || ended) return key(other, i);
+    if (i >= kLongestSequence || delay_passed) return key(other, i);
     return of_kind(Decoded::Kind::Incomplete);
 }
 
-KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool ended, bool utf8) const {
+KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool delay_passed, bool utf8) const {
     const auto lead = static_cast<unsigned char>(bytes.front());
     for (const CharacterKey& k : kCharacterKeys)
         if (k.typed == lead) return key(Key::character(k.ch), 1);
@@ -103,7 +103,7 @@ KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool ended, bo
     for (std::size_t i = 1; i < std::min(bytes.size(), length); ++i)
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return of_kind(Decoded::Kind::Undecodable, i);
     if (bytes.size() < length)
-        return ended ? of_kind(Decoded::Kind::Undecodable, bytes.size()) : of_kind(Decoded::Kind::Incomplete);
+        return delay_passed ? of_kind(Decoded::Kind::Undecodable, bytes.size()) : of_kind(Decoded::Kind::Incomplete);
     std::size_t pos = 0;
     std::optional<char32_t> ch = cp437::next_utf8(bytes.substr(0, length), pos);
     if (!ch) return of_kind(Decoded::Kind::Undecodable, length);

@@ -37,17 +37,17 @@ public:
         Key key = Key::special(KeyCode::Other);
     };
     // Decodes the front of bytes (not empty). Once no more bytes are to
-    // come soon (ended: the escape delay has passed), what has come is
-    // taken as it stands: a lone Escape is the Escape key. Characters are
+    // come soon (the escape delay has passed), what has come is taken as
+    // it stands: a lone Escape is the Escape key. Characters are
     // read as UTF-8 when utf8, else a byte each, and given as the system's
     // character set has them; one it lacks is refused.
-    Decoded decode(std::string_view bytes, bool ended, bool utf8) const;
+    Decoded decode(std::string_view bytes, bool delay_passed, bool utf8) const;
 
 private:
     // The control sequence at the front of bytes (which starts with
     // "ESC [" or "ESC O"), taken to its end.
-    Decoded unbound_sequence(std::string_view bytes, bool ended) const;
-    Decoded character(std::string_view bytes, bool ended, bool utf8) const;
+    Decoded unbound_sequence(std::string_view bytes, bool delay_passed) const;
+    Decoded character(std::string_view bytes, bool delay_passed, bool utf8) const;
 
     // A bound sequence, kept in arena_.
     struct Binding {
@@ -61,9 +61,9 @@ private:
     // With at the place of bytes: the binding whose sequence starts bytes,
     // or none. Where no sequence is the start of another, it can only be
     // the one at the place (bytes itself) or the one before it.
-    const Binding* starting(std::string_view bytes, Place at) const;
+    const Binding* binding_at_front(std::string_view bytes, Place at) const;
     // With at the place of bytes: whether a bound sequence goes on from them.
-    bool goes_on(std::string_view bytes, Place at) const {
+    bool starts_binding(std::string_view bytes, Place at) const {
         return at != bindings_.end() && bytes_of(*at).starts_with(bytes);
     }
 

@@ -124,9 +124,9 @@ Printer::~Printer() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void Printer::choose() {
+void Printer::find_machine_printer() {
     // The device is never created: that would make a plain file in /dev.
-    create_ = false;
+    create_if_missing_ = false;
     struct stat st;
     if (::stat(target_.c_str(), &st) == 0) {
         kind_ = Kind::Path;
@@ -167,7 +167,7 @@ std::string Printer::remedy(int code) const {
 void Printer::fail(int code) const { throw PrinterFailure(code, name(), remedy(code)); }
 
 void Printer::open_target() {
-    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create_ ? O_CREAT : 0);
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create_if_missing_ ? O_CREAT : 0);
     int fd;
     do fd = ::open(target_.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
@@ -177,7 +177,7 @@ void Printer::open_target() {
 
 void Printer::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (kind_ == Kind::Unchosen) choose();
+    if (kind_ == Kind::Unchosen) find_machine_printer();
     if (kind_ == Kind::Unusable) fail(error::DeviceUnavailable);
     if (kind_ == Kind::Path && fd_ < 0) open_target();
     pending_.append(bytes);

@@ -60,7 +60,7 @@ private:
             std::chrono::milliseconds job_end_timeout);
     // The machine's printer, looked for at the first printout and kept once
     // found; Device Unavailable while there is none.
-    void choose();
+    void find_machine_printer();
     // Opens the file or device; Device Unavailable when it cannot.
     void open_target();
     // Hands one print job to the command and waits for its verdict.
@@ -75,7 +75,7 @@ private:
 
     Kind kind_;
     std::string target_;  // the path, the command, the destination or the device looked for
-    bool create_ = true;  // a named file is created when missing; the machine's device is not
+    bool create_if_missing_ = true;  // a named file is created when missing; the machine's device is not
     std::chrono::milliseconds take_timeout_;
     std::chrono::milliseconds job_end_timeout_;
     int fd_ = -1;

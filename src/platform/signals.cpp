@@ -130,7 +130,7 @@ void unwatch() {
 
 int wake_descriptor() { return g_wake_in; }
 
-void woken() {
+void empty_wake_pipe() {
     char drained[64];
     while (::read(g_wake_in, drained, sizeof drained) > 0) {
     }

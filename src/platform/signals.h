@@ -18,7 +18,7 @@ void unwatch();
 // wait to watch beside the keyboard.
 int wake_descriptor();
 // Empties the pipe once the key wait has woken on it.
-void woken();
+void empty_wake_pipe();
 
 // The signal that asked the program to end, or 0.
 int ending_signal();

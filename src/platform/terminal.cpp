@@ -5,17 +5,14 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <cstdlib>
 #include <cwchar>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -81,19 +78,6 @@ bool choose_character_set() {
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
-// The modes the program runs in: every key comes as it is typed, Ctrl+C,
-// Ctrl+S and Ctrl+Z too, nothing is echoed, and all eight bits arrive. A
-// line feed sent only moves the cursor down: the painter says where it goes.
-termios program_modes(termios modes) {
-    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
-    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    return modes;
-}
-
 // The sequences of every key the description names, the keys the system
 // knows among them. Left out are replies of the terminal's (xterm's
 // description gives Shift+F3 the bytes of a cursor position report) and
@@ -118,7 +102,7 @@ std::vector<std::string> described_keys() {
 // binds to a key the system has no use for gives way: rxvt's
 // Ctrl+Shift+Left is what xterm sends for Left); then the description's
 // other keys, which are of no use.
-KeyDecoder key_decoder() {
+KeyDecoder decoder_of_description() {
     KeyDecoder keys;
     for (const DescribedKey& k : kDescribedKeys) keys.bind(described(k.capability), k.key);
     // Those of the system's keys are bound already: binding them again
@@ -163,25 +147,27 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     paint_strings.dl = described("dl");
     paint_strings.cr = described("cr");
     paint_strings.cud1 = described("cud1");
-    strings_.enter = described("smcup");
-    strings_.leave = described("rmcup");
-    strings_.keypad_on = described("smkx");
-    strings_.keypad_off = described("rmkx");
-    strings_.plain = described("sgr0");
-    strings_.scroll_region = described("csr");
-    strings_.cursor_shown = described("cnorm");
-    strings_.cursor_hidden = described("civis");
+    ModeStrings mode_strings;
+    mode_strings.cup = strings_.cup;
+    mode_strings.own_screen = described("smcup");
+    mode_strings.shell_screen = described("rmcup");
+    mode_strings.keypad_on = described("smkx");
+    mode_strings.keypad_off = described("rmkx");
+    mode_strings.attributes_off = described("sgr0");
+    mode_strings.scroll_region = described("csr");
+    mode_strings.show_cursor = described("cnorm");
+    mode_strings.hide_cursor = described("civis");
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
-    margins_scroll_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
 
     in_ = ::fcntl(in_fd, F_DUPFD_CLOEXEC, 3);
     out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
-    if (in_ < 0 || out_ < 0 || ::tcgetattr(in_, &shell_modes_) != 0) refuse("cannot open the terminal");
-    if (shell_modes_.c_cc[VSUSP] != _POSIX_VDISABLE) suspend_key_ = shell_modes_.c_cc[VSUSP];
+    if (in_ >= 0 && out_ >= 0) modes_ = TerminalModes::save(in_, std::move(mode_strings));
+    if (!modes_) refuse("cannot open the terminal");
+    input_ = TerminalInput(in_);
     if (!signals::watch()) refuse("cannot watch for signals");
-    program_modes_ = program_modes(shell_modes_);
-    ::tcsetattr(in_, TCSADRAIN, &program_modes_);
+    modes_->set_program_modes();
     open_ = true;
     g_active = true;
 
@@ -203,26 +189,11 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     // The program's screen and keypad go out with the first frame, and the
     // question whether the terminal really switched screens with them; the
     // answers are taken from the input as they come.
-    kept_ = entering();
-    if (asking()) question_ = screen_switching_question(strings_.enter, strings_.leave);
+    for_next_frame_ = modes_->bytes_to_enter(rows_);
+    unsent_question_ = modes_->switching_question();
 }
 
 Terminal::~Terminal() { close(); }
-
-std::string Terminal::entering() const {
-    std::string bytes = strings_.enter + scroll_region() + strings_.plain + strings_.keypad_on;
-    bytes += cursor_shown_ ? strings_.cursor_shown : strings_.cursor_hidden;
-    return bytes;
-}
-
-std::string Terminal::scroll_region() const {
-    return rows_ > 0 ? with_parameters(strings_.scroll_region, 0, rows_ - 1) : "";
-}
-
-std::string Terminal::leaving() const {
-    return with_parameters(strings_.cup, rows_ - 1, 0) + strings_.keypad_off + strings_.leave +
-           strings_.cursor_shown;
-}
 
 std::optional<std::string> Terminal::size_problem() const {
     if (!open_ || !too_small_) return std::nullopt;
@@ -240,14 +211,15 @@ void Terminal::read_size() {
         columns_ = std::max(tigetnum("cols"), 0);
     }
     too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
-    painter_->set_last_cell_scrolls(margins_scroll_ && rows_ == ScreenGrid::kRows && columns_ == ScreenGrid::kColumns);
+    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows &&
+                                    columns_ == ScreenGrid::kColumns);
 }
 
 void Terminal::close(const ScreenGrid* last_screen) {
     if (!open_) return;
     take_waiting_replies();
     // A terminal that has not answered is taken at its description's word.
-    bool alternate_screen = asking() && answers_.verdict() != ScreenSwitching::Stays;
+    bool alternate_screen = modes_->has_own_screen() && answers_.verdict() != ScreenSwitching::Stays;
     std::string last_lines;
 
     // The normal screen is back and the program's last screen is gone with
@@ -276,8 +248,8 @@ void Terminal::close(const ScreenGrid* last_screen) {
 void Terminal::give_back(std::string_view after) {
     // What was kept for a first frame that never came goes out all the same,
     // but for the question: its answers would come to the shell.
-    write_all(out_, std::exchange(kept_, {}) + leaving() + std::string(after));
-    ::tcsetattr(in_, TCSADRAIN, &shell_modes_);
+    write_all(out_, std::exchange(for_next_frame_, {}) + modes_->bytes_to_leave(rows_) + std::string(after));
+    modes_->restore_shell_modes();
 }
 
 std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
@@ -299,23 +271,20 @@ void Terminal::show(const ScreenGrid& grid) {
 }
 
 void Terminal::send(std::string_view frame) {
-    kept_ += std::exchange(question_, {});
-    if (kept_.empty()) {
+    for_next_frame_ += std::exchange(unsent_question_, {});
+    if (for_next_frame_.empty()) {
         write_all(out_, frame);
     } else {
-        kept_ += frame;
-        write_all(out_, kept_);
-        kept_.clear();
+        for_next_frame_ += frame;
+        write_all(out_, for_next_frame_);
+        for_next_frame_.clear();
     }
 }
 
 void Terminal::paint() {
     notice_shown_ = false;
     frame_.clear();
-    if (last_.cursor_shown() != cursor_shown_) {
-        cursor_shown_ = last_.cursor_shown();
-        frame_ += cursor_shown_ ? strings_.cursor_shown : strings_.cursor_hidden;
-    }
+    modes_->set_cursor_shown(last_.cursor_shown(), frame_);
     painter_->paint(last_, frame_);
     send(frame_);
 }
@@ -330,7 +299,7 @@ void Terminal::paint_too_small() {
     send(frame_);
 }
 
-void Terminal::resized() {
+void Terminal::repaint() {
     if (too_small_) {
         notice_shown_ = false;  // cleared or cut by the terminal, perhaps
         paint_too_small();
@@ -349,22 +318,22 @@ bool Terminal::follow_job_control() {
             // shell had, with the cursor on its last line.
             give_back({});
             signals::stop_program();
-            continued();
+            take_over_again();
             return true;
         case signals::JobControl::Repaint:
-            continued();
+            take_over_again();
             return true;
     }
     return false;
 }
 
-void Terminal::continued() {
+void Terminal::take_over_again() {
     // Whatever modes the shell left, the program's again; the screen is
     // unknown (the shell wrote on it), and the size may have changed.
-    ::tcsetattr(in_, TCSADRAIN, &program_modes_);
+    modes_->set_program_modes();
     read_size();
-    kept_ += entering();
-    resized();
+    for_next_frame_ += modes_->bytes_to_enter(rows_);
+    repaint();
 }
 
 // The terminal's bell (or its flash, if it has no bell).
@@ -375,7 +344,7 @@ void Terminal::beep() {
 // A terminal cannot play the two tones; the bell says the same.
 void Terminal::warning() { beep(); }
 
-void Terminal::took_reply(std::string_view sequence) {
+void Terminal::take_reply(std::string_view sequence) {
     if (std::optional<CursorPosition> position = cursor_position_report(sequence)) answers_.take(*position);
 }
 
@@ -383,115 +352,59 @@ void Terminal::take_waiting_replies() {
     // Only what has come by now: the end of the run never waits for the
     // terminal. Keys typed after the last one are the shell's, unread,
     // unless the answers are still to come behind them.
-    found_none_ = false;
-    while (asking() && question_.empty() && answers_.awaited()) {
-        if (input_.empty() && !read_waiting_byte()) return;
-        KeyDecoder::Decoded d = keys().decode(input_, false, utf8_);
+    while (modes_->has_own_screen() && unsent_question_.empty() && answers_.awaited()) {
+        if (input_.held().empty() && !input_.read_waiting_byte()) return;
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
-            if (!read_waiting_byte()) return;
+            if (!input_.read_waiting_byte()) return;
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(std::string_view(input_).substr(0, d.used));
-        input_.erase(0, d.used);
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
+        input_.take(d.used);
     }
-}
-
-void Terminal::input_lost() {
-    signals::record_hang_up();
-    throw EndingSignal{};
 }
 
 int Terminal::ending_signal() const { return signals::ending_signal(); }
 
-int Terminal::wait_for_input(int timeout_ms) {
-    pollfd watched[] = {{in_, POLLIN, 0}, {signals::wake_descriptor(), POLLIN, 0}};
-    int ready = ::poll(watched, std::size(watched), timeout_ms);
-    if (ready < 0) {
-        if (errno != EINTR) input_lost();
-        return -1;  // a signal came: a resize, say
-    }
-    if (ready == 0) return 0;
-    if (watched[1].revents != 0) signals::woken();
-    // Readable with nothing to read is the end of input.
-    short keyboard = watched[0].revents;
-    if ((keyboard & (POLLHUP | POLLERR | POLLNVAL)) != 0) input_lost();
-    if ((keyboard & POLLIN) == 0) return -1;
-    int waiting = 0;
-    if (::ioctl(in_, FIONREAD, &waiting) != 0) return -1;
-    if (waiting == 0) input_lost();
-    waiting_ = waiting;
-    return waiting;
+const KeyDecoder& Terminal::decoder() {
+    if (!decoder_) decoder_ = decoder_of_description();
+    return *decoder_;
 }
 
-bool Terminal::read_waiting_byte() {
-    // Nothing had come when key_waiting looked, just before the screen was
-    // painted: the key wait finds out soon enough if something has since.
-    if (std::exchange(found_none_, false) && waiting_ <= 0) return false;
-    if (waiting_ <= 0 && (::ioctl(in_, FIONREAD, &waiting_) != 0 || waiting_ <= 0)) {
-        waiting_ = 0;
-        return false;
-    }
-    char byte;
-    ssize_t got = ::read(in_, &byte, 1);
-    if (got != 1) {
-        waiting_ = 0;
-        return false;
-    }
-    --waiting_;
-    input_.push_back(byte);
-    return true;
-}
-
-const KeyDecoder& Terminal::keys() {
-    if (!keys_) keys_ = key_decoder();
-    return *keys_;
-}
-
-bool Terminal::key_waiting() {
-    if (!open_) return false;
-    if (!input_.empty() || waiting_ > 0 || (::ioctl(in_, FIONREAD, &waiting_) == 0 && waiting_ > 0)) return true;
-    found_none_ = true;
-    return false;
-}
+bool Terminal::key_waiting() { return open_ && input_.key_waiting(); }
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (!open_) return Key::character(kCtrlC);
-    bool ended = false;  // what is held has waited out the escape delay
     for (;;) {
         if (signals::ending_signal() != 0) throw EndingSignal{};
         if (follow_job_control()) continue;
         if (signals::resized()) {
             read_size();
             // Lines that were below the grid may now be in the scroll region.
-            kept_ += scroll_region();
-            resized();
+            for_next_frame_ += modes_->scroll_region(rows_);
+            repaint();
             continue;
         }
-        if (input_.empty()) {
-            // Nothing held: a byte that has come, else a wait for one.
-            if (!read_waiting_byte()) {
-                refusing_ = false;
-                wait_for_input(-1);
-            }
+        if (input_.held().empty()) {
+            // A wait ends the lot of bytes that came together.
+            if (!input_.read_or_wait()) lot_refused_ = false;
             continue;
         }
-        KeyDecoder::Decoded d = keys().decode(input_, ended, utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), utf8_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
-            // The rest of a sequence, if it comes within the escape delay.
-            if (!read_waiting_byte() && wait_for_input(kEscapeDelayMs) == 0) ended = true;
+            input_.wait_for_rest();
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) took_reply(std::string_view(input_).substr(0, d.used));
-        input_.erase(0, d.used);
-        ended = false;
+        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
+        input_.take(d.used);
         if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
         if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
             // Bytes that make no character at all are refused once for all
             // that came together.
-            if (!refusing_) warning();
-            refusing_ = true;
+            if (!lot_refused_) warning();
+            lot_refused_ = true;
             continue;
         }
         if (d.kind == KeyDecoder::Decoded::Kind::Refused) {
@@ -499,8 +412,7 @@ Key Terminal::next_key() {
             continue;
         }
         Key key = d.key;
-        if (suspend_key_ >= 0 && key == Key::character(static_cast<unsigned char>(suspend_key_)) &&
-            signals::suspend_from(in_))
+        if (modes_->is_suspend_key(key) && signals::suspend_from(in_))
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside
         // While the grid cannot be seen, only Ctrl+C gets through.
         if (too_small_ && key != Key::character(kCtrlC)) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include <termios.h>
-
 #include "console/devices.h"
 #include "console/screen_grid.h"
 #include "platform/frame_painter.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_modes.h"
 
 namespace tallybox {
 
@@ -25,8 +25,6 @@ struct TerminalError : std::runtime_error {
 
 class Terminal : public Display, public KeySource {
 public:
-    static constexpr int kEscapeDelayMs = 25;
-
     // Takes over the terminal on the given descriptors (standard input and
     // output by default); term_type overrides TERM. Throws TerminalError.
     explicit Terminal(int in_fd = 0, int out_fd = 1, const char* term_type = nullptr);
@@ -56,35 +54,19 @@ public:
     bool key_waiting() override;
 
 private:
-    // What the description gives for taking the terminal over and back.
+    // What the description gives for the notice of a terminal too small
+    // and for the bell.
     struct Strings {
-        std::string cup;            // the cursor to a row and column: a format
-        std::string clear;          // the screen cleared, the cursor home
-        std::string enter;          // the program's own screen (smcup)
-        std::string leave;          // back to the shell's (rmcup)
-        std::string keypad_on;      // the keypad's keys sent as sequences (smkx)
-        std::string keypad_off;     // (rmkx)
-        std::string plain;          // no attributes (sgr0)
-        std::string scroll_region;  // lines 1 to the last: a format (csr)
-        std::string cursor_shown;   // (cnorm)
-        std::string cursor_hidden;  // (civis)
-        std::string ring;           // the bell (bel, else flash)
+        std::string cup;    // the cursor to a row and column: a format
+        std::string clear;  // the screen cleared, the cursor home
+        std::string ring;   // the bell (bel, else flash)
     };
 
-    // The bytes that give the program the terminal's screen and keypad, and
-    // those that give them back, the cursor on the last line.
-    std::string entering() const;
-    std::string leaving() const;
     // Gives the terminal back to the shell, its modes and its screen, with
     // after written there.
     void give_back(std::string_view after);
-    // Whether the start-up question is asked: the description describes a
-    // way back from the program's own screen.
-    bool asking() const { return !strings_.leave.empty(); }
-    // The whole screen as the region that scrolls.
-    std::string scroll_region() const;
-    // Sends a frame after whatever is kept for the front of the next one,
-    // in one write().
+    // Sends a frame after whatever waits for the front of the next one, in
+    // one write().
     void send(std::string_view frame);
     // Paints the last grid shown and places the cursor.
     void paint();
@@ -94,64 +76,48 @@ private:
     // from it: whether the grid fits, and whether its last cell is the
     // terminal's own.
     void read_size();
-    // Paints the screen anew after a change of the terminal's size.
-    void resized();
+    // Paints the whole screen anew: what the terminal shows is not known
+    // (its size changed, or the shell wrote on it).
+    void repaint();
     // Acts on what job control asked since the last look: stops the
     // program with the terminal given back, or takes the terminal again
     // after a stop and repaints it. True when it did either.
     bool follow_job_control();
     // After a stop: the program's modes and screen again, at the
     // terminal's size now, painted whole.
-    void continued();
+    void take_over_again();
     // Takes a whole reply of the terminal's that came in; an answer to the
     // start-up question is kept.
-    void took_reply(std::string_view sequence);
+    void take_reply(std::string_view sequence);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
-    // Ends the program as a hang-up does when the terminal is gone (end of
-    // input).
-    [[noreturn]] void input_lost();
-    // Waits up to timeout_ms (-1: as long as it takes) until the keyboard
-    // or a signal wakes the program; a terminal that has hung up ends the
-    // run as a hang-up does. The count of bytes waiting when the keyboard
-    // woke it, 0 when the time ran out, else -1.
-    int wait_for_input(int timeout_ms);
     // The decoder of this terminal's keys.
-    const KeyDecoder& keys();
-    // Reads one byte that has come into input_; false when none is waiting.
-    // One at a time, as the keys need them: keys typed after the program's
-    // last one are left to the shell.
-    bool read_waiting_byte();
+    const KeyDecoder& decoder();
     // Line n of the grid as this terminal shows it, without trailing blanks.
     std::string shown_text(const ScreenGrid& grid, int line) const;
 
     int in_ = -1;
     int out_ = -1;
     bool open_ = false;
-    termios shell_modes_{};
-    termios program_modes_{};
+    std::optional<TerminalModes> modes_;
     Strings strings_;
     std::optional<FramePainter> painter_;
     // Made when the first key is read, once the first screen is out.
-    std::optional<KeyDecoder> keys_;
+    std::optional<KeyDecoder> decoder_;
     int rows_ = 0, columns_ = 0;
-    bool margins_scroll_ = false;  // automatic margins without the newline glitch: a last cell written scrolls
-    int suspend_key_ = -1;  // the terminal's suspend character, if it has one
+    bool last_cell_scrolls_ = false;  // the terminal's own: automatic margins without the newline glitch
     bool utf8_ = false;
-    std::string question_;  // the question, until it goes out with the first frame
+    std::string unsent_question_;  // until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
-    bool cursor_shown_ = true;  // as the terminal was last told
-    bool refusing_ = false;     // bytes of this lot were refused already
+    bool lot_refused_ = false;  // bytes of those that came together were refused already
     ScreenGrid last_;
-    std::string kept_;   // bytes for the front of the next frame
-    std::string frame_;  // the bytes of the frame being painted
-    std::string input_;  // bytes read and not yet taken as keys
-    int waiting_ = 0;    // bytes known to be waiting beyond them
-    bool found_none_ = false;  // key_waiting found nothing, and no key was read since
+    std::string for_next_frame_;  // to go out in front of it
+    std::string frame_;           // the bytes of the frame being painted
+    TerminalInput input_;
     std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
 

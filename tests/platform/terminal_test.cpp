@@ -315,6 +315,28 @@ TEST(Terminal, LoneEscapeIsTheEscapeKey) {
     EXPECT_EQ(terminal.next_key(), Key::character(kEscape));
     pty.type("[");
     EXPECT_EQ(terminal.next_key(), Key::character('['));
+    // The delay that Escape waited out is over with it: the next Escape
+    // waits again for the rest of its sequence.
+    pty.type("\033OP");
+    EXPECT_EQ(terminal.next_key(), Key::function(1));
+}
+
+// The keys are read one byte at a time, as they are needed: what was typed
+// after the program's last key is the shell's.
+TEST(Terminal, KeysTypedAfterTheLastOneAreLeftToTheShell) {
+    Pty pty(80, 25);
+    {
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        pty.type("0ls\r");
+        EXPECT_EQ(terminal.next_key(), Key::character('0'));
+    }
+    termios raw = pty.modes();
+    ::cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 0;  // what is there, without waiting
+    ASSERT_EQ(::tcsetattr(pty.terminal(), TCSANOW, &raw), 0);
+    char left[8];
+    ssize_t got = ::read(pty.terminal(), left, sizeof left);
+    EXPECT_EQ(std::string(left, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), "ls\r");
 }
 
 TEST(Terminal, TypedCharactersBecomeTheirBytesAndOthersAreRefusedWithTheBell) {
