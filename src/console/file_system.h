@@ -51,7 +51,7 @@ public:
     // What tells the file now under the name from any other that stood or
     // will stand there (a file written anew under it is another); empty
     // when there is none.
-    virtual std::string identity(const std::string& name) = 0;
+    virtual std::string file_stamp(const std::string& name) = 0;
     // When the file under the name was last written, by the local clock.
     virtual std::optional<DateTime> modified(const std::string& name) = 0;
     // Removes what writes of runs that ended part-way left behind: the

@@ -444,7 +444,7 @@ void DiskFiles::remove_file(const std::string& name) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw system_failure(errno);
 }
 
-std::string DiskFiles::identity(const std::string& name) {
+std::string DiskFiles::file_stamp(const std::string& name) {
     struct stat st;
     if (::stat(path_of(name).c_str(), &st) != 0) return "";
     // The inode alone may be handed to the next new file once this one is

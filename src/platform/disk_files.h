@@ -52,7 +52,7 @@ public:
     std::vector<std::string> list_files(std::string_view ext) override;
     void remove_file(const std::string& name) override;
     // Follows symbolic links.
-    std::string identity(const std::string& name) override;
+    std::string file_stamp(const std::string& name) override;
     std::optional<DateTime> modified(const std::string& name) override;
     // A new file is written under a hidden name of fixed length, locked
     // while it is written; one that no process holds any more is left over.

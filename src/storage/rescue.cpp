@@ -46,7 +46,7 @@ void RescueFile::add_state_folder(RescueFolder folder) {
 
 bool RescueFile::still_ours(Place& place) {
     if (place.name.empty()) return false;
-    if (place.folder.files->identity(place.name) == place.identity) return true;
+    if (place.folder.files->file_stamp(place.name) == place.stamp) return true;
     place.name.clear();
     return false;
 }
@@ -59,7 +59,7 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
         // name it was saved under, so that a copy loads like a saved file.
         if (still_ours(place)) {
             place.hold = files.write_held_file(place.name, data_file_bytes(store, place.name), false);
-            place.identity = files.identity(place.name);
+            place.stamp = files.file_stamp(place.name);
             return std::nullopt;
         }
         for (int number = 0; number <= kLastRescueNumber; ++number) {
@@ -67,7 +67,7 @@ std::optional<std::string> RescueFile::write_at(Place& place, const Store& store
             if (auto hold = files.write_held_file(tried, data_file_bytes(store, tried), true)) {
                 place.hold = std::move(hold);
                 place.name = tried;
-                place.identity = files.identity(tried);
+                place.stamp = files.file_stamp(tried);
                 return std::nullopt;
             }
         }
@@ -165,7 +165,7 @@ void RescueFile::loaded(const std::string& name) {
     FileSystem& files = *places_.front().folder.files;
     const bool rescue = is_rescue_file_name(name);
     loaded_name_ = rescue ? name : std::string();
-    loaded_identity_ = rescue ? files.identity(name) : std::string();
+    loaded_stamp_ = rescue ? files.file_stamp(name) : std::string();
 }
 
 void RescueFile::saved() {
@@ -173,7 +173,7 @@ void RescueFile::saved() {
     FileSystem& files = *places_.front().folder.files;
     // Written anew since (by the SAVE itself, or by another run), it holds
     // other records than those that were saved.
-    if (files.identity(loaded_name_) == loaded_identity_ && !files.held(loaded_name_)) {
+    if (files.file_stamp(loaded_name_) == loaded_stamp_ && !files.held(loaded_name_)) {
         try {
             files.remove_file(loaded_name_);
         } catch (const Failure&) {
@@ -181,7 +181,7 @@ void RescueFile::saved() {
         }
     }
     loaded_name_.clear();
-    loaded_identity_.clear();
+    loaded_stamp_.clear();
 }
 
 void RescueFile::remove_abandoned_temporaries() {

@@ -80,7 +80,7 @@ private:
         std::string name;  // the claimed name, empty until claimed
         // The file this run wrote there last: a file that took its place
         // since (another run's SAVE under the name) is never touched.
-        std::string identity;
+        std::string stamp;
         std::unique_ptr<FileHold> hold;
     };
 
@@ -103,7 +103,7 @@ private:
     bool warned_ = false;
     // The rescue file of an earlier run that the records came from, as it
     // was loaded; empty when they came from no rescue file.
-    std::string loaded_name_, loaded_identity_;
+    std::string loaded_name_, loaded_stamp_;
 };
 
 }  // namespace tallybox

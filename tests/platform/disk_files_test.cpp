@@ -218,14 +218,14 @@ TEST_F(DiskFilesTest, RemovesFilesAndTellsOneFileFromAnother) {
     dir.put("FILE.TBX", "x");
     std::filesystem::create_symlink("FILE.TBX", dir.path() / "LINK.TBX");
     dir.put("OTHER.TBX", "x");
-    const std::string first = files.identity("FILE.TBX");
+    const std::string first = files.file_stamp("FILE.TBX");
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(files.identity("./FILE.TBX"), first);
-    EXPECT_EQ(files.identity("LINK.TBX"), first);
-    EXPECT_NE(files.identity("OTHER.TBX"), first) << "the same bytes are not the same file";
-    EXPECT_EQ(files.identity("NOWHERE.TBX"), "");
+    EXPECT_EQ(files.file_stamp("./FILE.TBX"), first);
+    EXPECT_EQ(files.file_stamp("LINK.TBX"), first);
+    EXPECT_NE(files.file_stamp("OTHER.TBX"), first) << "the same bytes are not the same file";
+    EXPECT_EQ(files.file_stamp("NOWHERE.TBX"), "");
     files.write_file("FILE.TBX", "x");
-    EXPECT_NE(files.identity("FILE.TBX"), first) << "a file written anew is another";
+    EXPECT_NE(files.file_stamp("FILE.TBX"), first) << "a file written anew is another";
     files.remove_file("FILE.TBX");
     files.remove_file("FILE.TBX");  // nothing left to remove is no failure
     EXPECT_FALSE(dir.exists("FILE.TBX"));

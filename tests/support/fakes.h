@@ -131,7 +131,7 @@ public:
         files.erase(name);
         modified_at.erase(name);
     }
-    std::string identity(const std::string& name) override {
+    std::string file_stamp(const std::string& name) override {
         return files.contains(name) ? name + ":" + std::to_string(writes[name]) : "";
     }
     std::optional<DateTime> modified(const std::string& name) override {
