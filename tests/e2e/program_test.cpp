@@ -401,6 +401,41 @@ TEST_F(KeptRescueTest, SigkillLosesNoStoredRecordAndTheNextStartNamesTheFile) {
     EXPECT_EQ(content_of(rescue_path()), kTwoRescued) << "loading it changes nothing";
 }
 
+// A second run in the same folder: the first run's rescue file is in use,
+// and no SAVE of the second takes its place.
+TEST_F(KeptRescueTest, ARunningProgramsRescueFileIsNamedInUseAndNeverSavedOver) {
+    one_record_added();
+    const std::optional<std::string> first_run = content_of(rescue_path());
+    ASSERT_TRUE(first_run);
+    EXPECT_EQ(std::filesystem::status(rescue_path()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "its owner's alone";
+
+    TmuxSession second("second-run");
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.wait_for_line(TmuxSession::kPrompt)) << second.screen_text();
+    second.type("cd " + shell_quoted(tmux.folder()) + " && " + shell_quoted(TALLYBOX_BINARY), true);
+    ASSERT_TRUE(second.wait_for_line(kSelection)) << second.screen_text();
+    EXPECT_GE(TmuxSession::line_index(second.screen(), "  RESCUE.TBX holds 1 unsaved record of a program running now."), 0)
+        << second.screen_text();
+    second.type("1");
+    ASSERT_TRUE(second.wait_for_line("Enter TITLE OF FILE?")) << second.screen_text();
+    second.type("OTHER", true);
+    second.type("X,A", true);
+    second.press("F10");
+    ASSERT_TRUE(second.wait_for_line("(COMMAND):")) << second.screen_text();
+    second.type("SAVE", true);
+    ASSERT_TRUE(second.wait_for_line("Enter FILENAME for FILE being SAVED")) << second.screen_text();
+    second.type("RESCUE", true);
+    ASSERT_TRUE(second.wait_for_line("** FILE NOT SAVED: IN USE AS THE RESCUE FILE OF A RUNNING PROGRAM **"))
+        << second.screen_text();
+    EXPECT_EQ(content_of(rescue_path()), first_run);
+
+    kill_program();
+    EXPECT_EQ(content_of(rescue_path()), first_run) << "the first run's records survive it";
+    second.type("END", true);
+}
+
 TEST_F(KeptRescueTest, SaveThenEndLeavesNoRescueFile) {
     one_record_added();
     save_as("CLUB");
