@@ -2,10 +2,15 @@
 // printer named by TALLYBOX_PRINTER, the computer's clock and the current
 // directory.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <ext/stdio_filebuf.h>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -16,6 +21,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "commands/arguments.h"
+#include "commands/commands.h"
 #include "commands/program.h"
 
 namespace {
@@ -40,7 +46,7 @@ int exit_status(tallybox::RunEnd end, const tallybox::Terminal& terminal) {
 
 // Runs the program with the terminal taken over; failures that escape the
 // run come back as a message for standard error.
-int run(tallybox::Terminal& terminal, std::string& problem) {
+int run(tallybox::Terminal& terminal, std::string& problem, const std::string& data_file) {
     tallybox::Printer printer = tallybox::Printer::from_environment();
     tallybox::SystemClock clock;
     tallybox::DiskFiles files;
@@ -49,7 +55,7 @@ int run(tallybox::Terminal& terminal, std::string& problem) {
     tallybox::RescueFolder state{state_folder.empty() ? nullptr : &state_files, state_folder};
     tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, files});
     try {
-        tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file(), state);
+        tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file(), state, data_file);
         terminal.close(&console.grid());
         return exit_status(end, terminal);
     } catch (const tallybox::Failure& failure) {
@@ -69,20 +75,43 @@ void complain(std::string_view problem) {
     std::fprintf(stderr, "tallybox: %.*s\n", static_cast<int>(problem.size()), problem.data());
 }
 
-// The answer to --help, --version or a wrong argument, when there is one.
-// Streams on the standard files are made for it alone: the standard
-// streams would be set up at every start, runs of the program included.
-std::optional<int> answer(int argc, char** argv) {
-    if (argc <= 1) return std::nullopt;
+// The command line read: the answer to --help, --version or a wrong word,
+// or what the run starts with. Streams on the standard files are made for
+// it alone: the standard streams would be set up at every start, runs of
+// the program included.
+tallybox::CommandLine read_command_line(int argc, char** argv) {
+    if (argc <= 1) return {};
     __gnu_cxx::stdio_filebuf<char> out_buffer(stdout, std::ios::out), err_buffer(stderr, std::ios::out);
     std::ostream out(&out_buffer), err(&err_buffer);
-    return tallybox::answer_command_line(std::span(argv + 1, argc - 1), out, err);
+    return tallybox::read_command_line(std::span(argv + 1, argc - 1), out, err);
+}
+
+// Goes to the folder of the data file named on the command line, where the
+// run works, and makes sure the file is there and loads; the exit status
+// when it is not or does not. name is the file's name in its folder.
+std::optional<int> go_to_data_file(const std::string& given, std::string& name) {
+    const tallybox::NamedFile file = tallybox::named_file(given);
+    if (!file.folder.empty() && ::chdir(file.folder.c_str()) != 0) {
+        complain(file.folder + ": " + std::strerror(errno));
+        return tallybox::kExitNoFile;
+    }
+    tallybox::DiskFiles here;
+    name = tallybox::listed_name(here, file.name);
+    if (auto why = tallybox::load_refusal(here, name)) {
+        complain(*why);
+        return tallybox::kExitNoFile;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (auto answered = answer(argc, argv)) return *answered;
+    const tallybox::CommandLine command_line = read_command_line(argc, argv);
+    if (command_line.answered) return *command_line.answered;
+    std::string data_file;
+    if (command_line.data_file)
+        if (auto refused = go_to_data_file(*command_line.data_file, data_file)) return *refused;
     try {
         tallybox::Terminal terminal;
         if (auto too_small = terminal.size_problem()) {
@@ -91,7 +120,7 @@ int main(int argc, char** argv) {
             return kExitFatal;
         }
         std::string problem;
-        int status = run(terminal, problem);
+        int status = run(terminal, problem, data_file);
         if (!problem.empty()) complain(problem);
         return status;
     } catch (const std::exception& e) {

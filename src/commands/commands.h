@@ -4,8 +4,11 @@
 // commands/command_table.cpp. Each takes the session, asks its questions
 // and returns to the prompt when it is done.
 
+#include <string>
+
 namespace tallybox {
 
+class FileSystem;
 struct Session;
 
 // ADD: asks for the fields of one new record after another, each value
@@ -56,6 +59,16 @@ void delete_records(Session& s);
 // record store. Returns when the store holds the file; giving up at the
 // retry question is program end.
 void load_file(Session& s);
+
+// The load of a file named on the command line, before any question: what
+// menu choice 2 and the name would show. When it cannot be taken after
+// all, the retry question and the load's dialogue follow.
+void load_given_file(Session& s, const std::string& name);
+
+// The name under which the file typed as name is found: name itself, or,
+// where no file has it, the listed file whose name differs from it only in
+// the letter case of its extension ("lower.tbx" for "lower.TBX").
+std::string listed_name(FileSystem& files, const std::string& name);
 
 // SAVE: writes the whole store to the data file of a typed name. The old
 // file is replaced only once the new one is complete; when that fails, one

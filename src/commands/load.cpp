@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -49,31 +50,19 @@ void ask_retry(Session& s) {
     }
 }
 
-// One attempt: false when the user chose to try again.
-bool try_load(Session& s) {
+// The file of that name in the current directory, as the load reads it:
+// FileNotFound for none, other failures for what cannot be read.
+DataFileReading read_named(Session& s, const std::string& name) {
+    if (!has_name_part(name)) throw Failure(error::BadFileNumber);
+    return read_data_file(s.console.files().read_file(name));
+}
+
+// The file taken into the store, after the lines that tell of it; false,
+// after the line that tells why, when it is refused.
+bool take_file(Session& s, const std::string& name, DataFileReading reading) {
     Channel& screen = s.screen();
-    s.console.clear_screen();
-    s.keyboard().set_function_key(1, "");
-    s.keyboard().set_function_key(2, "");
-    show_data_files(s);
-
-    std::string typed = s.keyboard().line_input("ENTER FILE NAME FOR INPUT: ");
-    std::string name = data_file_name(typed);
-    if (extension_assumed(typed)) screen.text("AN EXTENSION OF `.TBX' IS ASSUMED");
-
-    std::string bytes;
-    try {
-        if (!has_name_part(name)) throw Failure(error::BadFileNumber);
-        bytes = s.console.files().read_file(name);
-    } catch (const Failure& failure) {
-        if (failure.code == error::FileNotFound) screen.text("No file by that name: " + name);
-        ask_retry(s);
-        return false;
-    }
-
     screen.text("FILE", Sep::Zone);
     screen.text("TITLE");
-    DataFileReading reading = read_data_file(std::move(bytes));
     if (reading.header_read) {
         screen.text(reading.stored_name, Sep::Zone);
         screen.text(reading.store.file_title);
@@ -83,7 +72,6 @@ bool try_load(Session& s) {
         // would lose the rest.
         screen.text(reading.problem);
         screen.text("** tbxtool check " + name + " LISTS EVERY PROBLEM OF THE FILE **");
-        ask_retry(s);
         return false;
     }
     for (const std::string& note : reading.notes) screen.text(note);
@@ -95,11 +83,76 @@ bool try_load(Session& s) {
     return true;
 }
 
+// One attempt: false when the user chose to try again.
+bool try_load(Session& s) {
+    Channel& screen = s.screen();
+    s.console.clear_screen();
+    s.keyboard().set_function_key(1, "");
+    s.keyboard().set_function_key(2, "");
+    show_data_files(s);
+
+    std::string typed = s.keyboard().line_input("ENTER FILE NAME FOR INPUT: ");
+    std::string name = data_file_name(typed);
+    if (extension_assumed(typed)) screen.text("AN EXTENSION OF `.TBX' IS ASSUMED");
+    name = listed_name(s.console.files(), name);
+
+    DataFileReading reading;
+    try {
+        reading = read_named(s, name);
+    } catch (const Failure& failure) {
+        if (failure.code == error::FileNotFound) screen.text("No file by that name: " + name);
+        ask_retry(s);
+        return false;
+    }
+    if (take_file(s, name, std::move(reading))) return true;
+    ask_retry(s);
+    return false;
+}
+
 }  // namespace
 
 void load_file(Session& s) {
     while (!try_load(s)) {
     }
+}
+
+std::string listed_name(FileSystem& files, const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || !files.file_stamp(name).empty()) return name;
+    const auto same_but_case = [&](const std::string& listed) {
+        if (listed.size() != name.size() || listed.compare(0, dot + 1, name, 0, dot + 1) != 0) return false;
+        for (std::size_t i = dot + 1; i < name.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(listed[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+                return false;
+        return true;
+    };
+    try {
+        std::vector<std::string> listed = files.list_files(name.substr(dot + 1));
+        std::sort(listed.begin(), listed.end());
+        for (const std::string& candidate : listed)
+            if (same_but_case(candidate)) return candidate;
+    } catch (const Failure&) {
+        // A folder that cannot be listed has no other name to offer.
+    }
+    return name;
+}
+
+void load_given_file(Session& s, const std::string& name) {
+    s.console.clear_screen();
+    DataFileReading reading;
+    try {
+        reading = read_named(s, name);
+    } catch (const Failure& failure) {
+        // It was there when the program started: what is wrong now is said
+        // as a file that cannot be opened is, and the load asks for another.
+        if (failure.code == error::FileNotFound) s.screen().text("No file by that name: " + name);
+        ask_retry(s);
+        load_file(s);
+        return;
+    }
+    if (take_file(s, name, std::move(reading))) return;
+    ask_retry(s);
+    load_file(s);
 }
 
 }  // namespace tallybox

@@ -57,6 +57,12 @@ void show_fatal_error(Session& s, const Failure& failure, const RescueNote& note
 }
 
 void run(Session& s) {
+    if (!s.data_file.empty()) {
+        s.rescue.remove_abandoned_temporaries();
+        load_given_file(s, s.data_file);
+        show_free_space(s);
+        command_loop(s);
+    }
     switch (start_up(s)) {
         case MenuChoice::NewFile:
             define_structure(s);
@@ -111,9 +117,10 @@ RunEnd run_session(Session& s) {
     return end;
 }
 
-RunEnd run_program(Console& console, std::string installed_help_file, RescueFolder state_folder) {
+RunEnd run_program(Console& console, std::string installed_help_file, RescueFolder state_folder, std::string data_file) {
     Session session(console);
     session.installed_help_file = std::move(installed_help_file);
+    session.data_file = std::move(data_file);
     session.rescue.add_state_folder(std::move(state_folder));
     return run_session(session);
 }

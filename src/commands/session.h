@@ -22,6 +22,9 @@ struct Session {
     RescueFile rescue{console.files()};
     // The help file that HELP shows when the current directory has none.
     std::string installed_help_file;
+    // The data file named on the command line, loaded in place of the main
+    // menu; empty for none.
+    std::string data_file;
 
     Channel& screen() { return console.screen(); }
     Channel& printer() { return console.printer(); }

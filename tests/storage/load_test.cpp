@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "commands/arguments.h"
+#include "commands/program.h"
 #include "support/line_ends.h"
 #include "support/scripted_session.h"
+#include "support/test_console.h"
 
 namespace tallybox::testing {
 namespace {
@@ -96,6 +99,56 @@ TEST(Load, ListingIsSortedAndMatchesTheExtensionInAnyCase) {
                                            "A       .Tbx D       .TBX E       .TBX F       .TBX G       .TBX Z       .TBX",
                                            "b       .tbx", "-----------------"}))
         << s.screen_dump();
+}
+
+// What the listing shows can be typed as it shows, but for the letter case
+// of the extension, which the typed name gets as ".TBX".
+TEST(Load, FindsTheListedFileWhoseExtensionDiffersOnlyInItsLetterCase) {
+    auto s = ScriptedSession().file("lower.tbx", kFriends).key(F2).type("lower\r");
+    EXPECT_EQ(s.screen_lines(2, 2), lines({"lower   .tbx"}));
+    EXPECT_EQ(s.screen_line(8), "FRIENDS.TBX   MY FRIENDS") << s.screen_dump();
+    EXPECT_EQ(s.store().record_count, 2);
+    EXPECT_EQ(s.store().file_name, "lower.tbx");
+
+    // Only the extension's case: another name part is another file.
+    auto t = ScriptedSession().file("lower.tbx", kFriends).key(F2).type("LOWER\r");
+    EXPECT_EQ(t.screen_line(7), "No file by that name: LOWER.TBX") << t.screen_dump();
+    auto both = ScriptedSession().file("f.tbx", "junk").file("f.TBX", kFriends).key(F2).type("f\r");
+    EXPECT_EQ(both.store().record_count, 2) << "the name as typed comes first";
+}
+
+// A file named on the command line: what the load shows for it, before
+// any question, and the command prompt.
+TEST(LoadGiven, StartsWithTheFileLoadedAndAFileThatWentAwayAsksForAnother) {
+    TestConsole t;
+    t.files.files["FRIENDS.TBX"] = kFriends;
+    t.session.data_file = "FRIENDS.TBX";
+    EXPECT_THROW(run_session(t.session), KeysExhausted);
+    EXPECT_EQ(t.lines(1, 3), lines({"FILE          TITLE", "FRIENDS.TBX   MY FRIENDS", "Displaying free MEMORY allocations:"}));
+    EXPECT_EQ(t.line(9), "(COMMAND):");
+    EXPECT_EQ(t.session.store.record_count, 2);
+    EXPECT_EQ(t.files.tidied, 1) << "what ended writes left is looked for, as at the menu";
+
+    TestConsole gone;
+    gone.session.data_file = "GONE.TBX";
+    EXPECT_THROW(run_session(gone.session), KeysExhausted);
+    EXPECT_EQ(gone.lines(1, 2), lines({"No file by that name: GONE.TBX", "(R)-retry OR (A)-abort?"}));
+    TestConsole retried(typed("R"));
+    retried.session.data_file = "GONE.TBX";
+    EXPECT_THROW(run_session(retried.session), KeysExhausted);
+    EXPECT_EQ(retried.line(retried.row_of("LOAD FROM DISK") + 1), "ENTER FILE NAME FOR INPUT:");
+}
+
+TEST(LoadGiven, AFileThatCannotBeLoadedIsToldInOneLine) {
+    MemoryFiles files;
+    files.files["FRIENDS.TBX"] = kFriends;
+    files.files["BAD.TBX"] = "BAD.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"JO";
+    EXPECT_EQ(load_refusal(files, "FRIENDS.TBX"), std::nullopt);
+    EXPECT_EQ(load_refusal(files, "NOSUCH.TBX"), "NOSUCH.TBX: No such file or directory");
+    EXPECT_EQ(load_refusal(files, "BAD.TBX"),
+              "BAD.TBX:4: the record line is cut off by the end of the file: its closing double quote is missing "
+              "(tbxtool check BAD.TBX lists every problem)");
+    EXPECT_EQ(load_refusal(files, ".TBX"), ".TBX: not a data file's name");
 }
 
 TEST(Load, WithoutDataFilesSaysSoAndStillAsks) {
