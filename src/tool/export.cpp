@@ -83,30 +83,34 @@ std::string json_text(const Table& table) {
     return text + (table.rows.empty() ? "]\n" : "\n]\n");
 }
 
+namespace {
+
+// The output format asked for, after the words are found sound.
+std::string format_of(const Arguments& args) {
+    const std::string format = args.value("--format").value_or("csv");
+    if (args.files.size() != 1) throw usage_fault("export", "name exactly one data file");
+    if (format != "csv" && format != "tsv" && format != "json" && format != "sql" && format != "sqlite")
+        throw usage_fault("export", "unknown format " + format);
+    if ((format == "sqlite") != args.value("-o").has_value())
+        throw usage_fault("export", format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only");
+    return format;
+}
+
+}  // namespace
+
 int run_export(const Words& words, Context& io) {
-    std::string problem;
-    std::optional<Arguments> args = parse_arguments(words, {"--format", "-o"}, {"--force", "--help"}, &problem);
-    if (args && args->has("--help")) {
+    const Arguments args = parse_arguments("export", words, {"--format", "-o"}, {"--force", "--help"});
+    if (args.has("--help")) {
         io.out << kExportHelp;
         return kDone;
     }
-    const std::string format = args ? args->value("--format").value_or("csv") : "";
-    if (args && args->files.size() != 1) problem = "name exactly one data file";
-    else if (args && format != "csv" && format != "tsv" && format != "json" && format != "sql" && format != "sqlite")
-        problem = "unknown format " + format;
-    else if (args && (format == "sqlite") != args->value("-o").has_value())
-        problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
-    if (!problem.empty()) return usage_error(io, "export", problem);
+    const std::string format = format_of(args);
+    const std::string& name = args.files.front();
+    DataFileReading reading = judged_data_file(io, name, read_input(io, name), "export", "nothing exported");
+    Table table = table_of(std::move(reading.store), reading.stored_name);
 
-    const std::string& name = args->files.front();
-    std::optional<std::string> bytes = read_input(io, name);
-    if (!bytes) return kCannotRun;
-    std::optional<DataFileReading> reading = judged_data_file(io, name, std::move(*bytes), "export", "nothing exported");
-    if (!reading) return kRefused;
-    Table table = table_of(std::move(reading->store), reading->stored_name);
-
-    if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);
-    if (format == "sql") io.out << sql_text(table, table_name_for(name));
+    if (format == "sqlite") export_sqlite(table, table_name_for(name), *args.value("-o"), args.has("--force"), io);
+    else if (format == "sql") io.out << sql_text(table, table_name_for(name));
     else io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
     return kDone;
 }

@@ -113,16 +113,15 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
 
 }  // namespace
 
-int export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
-                  Context& io) {
+void export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
+                   Context& io) {
     std::string bytes;
     try {
         bytes = database_bytes(table, table_name);
     } catch (const SqliteError& e) {
-        io.err << "tbxtool export: " << out_path << ": " << e.what() << "\n";
-        return kCannotRun;
+        throw command_fault(kCannotRun, "export", out_path + ": " + e.what());
     }
-    return write_output(io, out_path, bytes, force);
+    write_output(io, out_path, bytes, force);
 }
 
 }  // namespace tallybox::tool

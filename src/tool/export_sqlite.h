@@ -14,7 +14,7 @@ namespace tallybox::tool {
 
 // Builds the database in memory and writes it to out_path whole, as SAVE
 // writes a data file: an existing file is replaced only when force is set.
-int export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
-                  Context& io);
+void export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
+                   Context& io);
 
 }  // namespace tallybox::tool
