@@ -20,7 +20,14 @@ const char kExportHelp[] =
     "database OUT.db, which replaces an existing file only with --force. Text is\n"
     "converted to UTF-8. Problems check would report are said first: a warning\n"
     "and the file is exported as the program loads it, anything worse and\n"
-    "nothing is exported.\n";
+    "nothing is exported.\n"
+    "Numbers: a numeric (N) field whose every value is a plain decimal or blank\n"
+    "is exported as numbers: JSON numbers written with their own digits (25.50\n"
+    "stays 25.50), NUMERIC columns in SQL and SQLite, and null for a value that\n"
+    "is empty or blanks only. A plain decimal is an optional minus, digits with\n"
+    "no leading zero before more digits, and optionally a point and more digits:\n"
+    "25.50, -3.75, 0.5, 100. A single other value (04101, 1E3, +5, \" 7\") keeps\n"
+    "the whole field as text, as every alphanumeric field is.\n";
 
 namespace {
 
@@ -76,7 +83,7 @@ std::string json_text(const Table& table) {
         for (std::size_t j = 0; j < keys.size(); ++j) {
             const Cell& cell = table.rows[i][j];
             text += (j == 0 ? "" : ", ") + json_string(keys[j]) + ": ";
-            text += cell.kind == NumberKind::Text ? json_string(cell.text) : cell.text;
+            text += cell.kind == ValueKind::Number ? cell.text : cell.kind == ValueKind::Null ? "null" : json_string(cell.text);
         }
         text += "}";
     }

@@ -2,7 +2,8 @@
 // The records of a data file as SQL that psql and sqlite3 both load as it
 // stands: in one transaction, a CREATE TABLE named after the data file
 // with a column for the record number and one per field, an INSERT per
-// record with every value a quoted string, and the title and stored file
+// record with every value a quoted string (NULL for a blank value of a
+// numeric column), and the title and stored file
 // name in the table tallybox_metadata. Also the naming and typing the
 // SQLite database export shares.
 
@@ -26,9 +27,10 @@ std::string table_name_for(const std::string& file_name);
 // doubled, so that any text a data file holds names a table or column.
 std::string sql_identifier(std::string_view name);
 
-// The column type for a kind of column: for the SQL text BIGINT, since a
-// server's INTEGER may hold only 32 bits; in a SQLite database INTEGER.
-std::string_view sql_type(NumberKind kind, bool for_any_server);
+// A column's type: NUMERIC for a numeric column, which a server keeps as
+// the exact decimal written (25.50 with its scale) and SQLite as an
+// INTEGER or REAL that sorts as a number; TEXT otherwise.
+std::string_view sql_type(const Column& column);
 
 // The key and value rows of tallybox_metadata.
 std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name);

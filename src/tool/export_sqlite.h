@@ -1,7 +1,7 @@
 #pragma once
 // The records of a data file as a SQLite database: one table named after
-// the data file, a column per field (INTEGER or NUMERIC for a numeric field
-// whose every value is a number that keeps its text, TEXT otherwise), one
+// the data file, a column per field (NUMERIC for a numeric column, TEXT
+// otherwise, as in the SQL text), one
 // row per record in record order (the rowid is the record number), and the
 // title and stored file name in the table tallybox_metadata.
 

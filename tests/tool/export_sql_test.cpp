@@ -18,22 +18,31 @@ namespace {
 
 // A file whose names and values try every way SQL text can go wrong:
 // quotes of both kinds, backslashes, comment and statement marks, a field
-// named as the record-number column, numbers that must keep their text.
+// named as the record-number column, numbers that must keep their text,
+// a blank number that is NULL.
 const std::string kOddName = "O'NEIL \"X\"; --.TBX";
 const std::string kOddFile =
     "F.TBX,IT'S \\ \"A\"\r\n 3  5  15 \r\n"
     "\"NAME           ,A~ZIP            ,N~AGE            ,N~PAY            ,N~tallybox_record,A~\"\r\n"
-    "\"O'NEIL; DROP--~04101~42~37.5~\\~\"\r\n"
+    "\"O'NEIL; DROP--~04101~42~25.50~\\~\"\r\n"
     "\"\\'\\\\ $$x$$ \x81~80201~-3~-0.25~%s~\"\r\n"
-    "\"~~7~42~NULL~\"\r\n\x1a";
+    "\"~~7~ ~NULL~\"\r\n\x1a";
 
 // What every query should give back: the record number, then each field's
-// text, tab-separated, in record order.
-const std::vector<std::string> kRows = {
-    "1\tO'NEIL; DROP--\t04101\t42\t37.5\t\\",
-    "2\t\\'\\\\ $$x$$ \u00FC\t80201\t-3\t-0.25\t%s",
-    "3\t\t\t7\t42\tNULL",
-};
+// value, tab-separated, in record order, with 25.50 as the database shows
+// it.
+std::vector<std::string> odd_rows(const std::string& pay) {
+    return {
+        "1\tO'NEIL; DROP--\t04101\t42\t" + pay + "\t\\",
+        "2\t\\'\\\\ $$x$$ \u00FC\t80201\t-3\t-0.25\t%s",
+        "3\t\t\t7\t\tNULL",
+    };
+}
+// Numbers sort as numbers, a NULL is no number, and the sum adds them.
+const std::string kSelectNumbers =
+    "SELECT \"AGE\" FROM \"O'NEIL \"\"X\"\"; --\" ORDER BY \"AGE\" DESC;\n"
+    "SELECT count(\"PAY\"), sum(\"PAY\") FROM \"O'NEIL \"\"X\"\"; --\";\n";
+const std::vector<std::string> kNumbers = {"42", "7", "-3", "2\t25.25"};
 const std::string kSelect = "SELECT * FROM \"O'NEIL \"\"X\"\"; --\" ORDER BY tallybox_record;\n";
 // Two lists go into one database, each with its rows of the metadata.
 const std::string kSelectMetadata = "SELECT \"table\", key, value FROM tallybox_metadata ORDER BY 1, 2;\n";
@@ -98,7 +107,7 @@ TEST(ExportSql, OneTransactionOfQuotedIdentifiersAndQuotedValues) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "BEGIN;\n"
-              "CREATE TABLE \"FRIENDS\" (\"tallybox_record\" BIGINT PRIMARY KEY, \"NAME\" TEXT, \"AGE\" BIGINT);\n"
+              "CREATE TABLE \"FRIENDS\" (\"tallybox_record\" BIGINT PRIMARY KEY, \"NAME\" TEXT, \"AGE\" NUMERIC);\n"
               "INSERT INTO \"FRIENDS\" VALUES ('1', 'SMITH', '42');\n"
               "INSERT INTO \"FRIENDS\" VALUES ('2', 'JONES', '37');\n"
               "CREATE TABLE IF NOT EXISTS \"tallybox_metadata\" (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, "
@@ -136,11 +145,12 @@ TEST(ExportSql, Sqlite3LoadsItAndGivesBackEveryValue) {
         folder.dir.put("query.sql", query);
         return lines_of(run("sqlite3 -tabs " + db + " < " + shell_word(folder.dir.file("query.sql"))).out);
     };
-    EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows(kSelect), odd_rows("25.5")) << "SQLite keeps a decimal as a REAL";
+    EXPECT_EQ(rows(kSelectNumbers), kNumbers);
     EXPECT_EQ(rows("SELECT * FROM FRIENDS ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT typeof(ZIP), typeof(AGE), typeof(PAY) FROM \"O'NEIL \"\"X\"\"; --\";"),
-              (std::vector<std::string>{"text\tinteger\treal", "text\tinteger\treal", "text\tinteger\tinteger"}));
+              (std::vector<std::string>{"text\tinteger\treal", "text\tinteger\treal", "text\tinteger\tnull"}));
 }
 
 // A PostgreSQL server of the test's own: a cluster in the test's folder,
@@ -223,11 +233,12 @@ TEST(ExportSql, PostgresqlLoadsItAndGivesBackEveryValue) {
         folder.dir.put("query.sql", "\\pset format unaligned\n\\pset tuples_only on\n\\pset fieldsep '\\t'\n" + query);
         return lines_of(server.psql("-f " + shell_word(folder.dir.file("query.sql"))).out);
     };
-    EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows(kSelect), odd_rows("25.50")) << "a NUMERIC keeps its scale";
+    EXPECT_EQ(rows(kSelectNumbers), kNumbers);
     EXPECT_EQ(rows("SELECT * FROM \"FRIENDS\" ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT pg_typeof(\"ZIP\"), pg_typeof(\"AGE\"), pg_typeof(\"PAY\") FROM \"O'NEIL \"\"X\"\"; --\" LIMIT 1;"),
-              (std::vector<std::string>{"text\tbigint\tnumeric"}));
+              (std::vector<std::string>{"text\tnumeric\tnumeric"}));
 }
 
 }  // namespace
