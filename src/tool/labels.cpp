@@ -151,9 +151,14 @@ Layout text_layout(const Arguments& args) {
     Layout layout;
     layout.text = true;
     layout.across = number_option(args, "--across", kMostAcross, 1, kMostAcross);
-    if (args.has("--outline")) throw usage("--outline is for the PDF output, not --text");
-    for (const char* option : {"--start-at", "--sheet", "--pitch", "--margins", "--label", "--grid", "--page"})
-        if (args.value(option)) throw usage(std::string(option) + " is for the PDF output, not --text");
+    // One of them is named: the last of this order.
+    std::string_view pdf_option;
+    for (const char* option : kCustomOptions)
+        if (args.value(option)) pdf_option = option;
+    for (const char* option : {"--sheet", "--start-at"})
+        if (args.value(option)) pdf_option = option;
+    if (args.has("--outline")) pdf_option = "--outline";
+    if (!pdf_option.empty()) throw usage(std::string(pdf_option) + " is for the PDF output, not --text");
     return layout;
 }
 
