@@ -12,8 +12,11 @@
 namespace tallybox::tool {
 
 const char kImportHelp[] =
-    "Usage: tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "Usage: tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--separator C] [--force]\n"
     "Builds a data file from a UTF-8 CSV file whose first row names the fields.\n"
+    "The fields are separated by commas, or by semicolons or tabs where the\n"
+    "header line holds one of them and no comma (said on standard error);\n"
+    "--separator C names the character, or tab.\n"
     "--types gives each field's type, A (the default) or N; --title the file\n"
     "title (the name of NEW.TBX by default). Nothing is written when any value\n"
     "cannot be held; an existing NEW.TBX is replaced only with --force.\n";
@@ -158,9 +161,31 @@ std::string output_name(const std::string& typed) {
     return typed.substr(0, slash) + data_file_name(typed.substr(slash));
 }
 
+// The character --separator names: one of ASCII other than a double quote,
+// or a tab, written as itself or as "tab"; nothing where it is not given.
+std::optional<char> given_separator(const Arguments& args) {
+    const std::optional<std::string> given = args.value("--separator");
+    if (!given) return std::nullopt;
+    if (*given == "tab") return '\t';
+    if (given->size() == 1 && given->front() != '"' && (given->front() == '\t' || (given->front() >= ' ' && given->front() <= '~')))
+        return given->front();
+    throw usage_fault("import", "--separator takes one character, such as ; or tab, not \"" + *given + "\"");
+}
+
+// The header line's separator, said when it is not the comma the user
+// might expect.
+char found_separator(std::string_view csv, const std::string& csv_name, std::ostream& err) {
+    const char found = header_separator(csv);
+    if (found != ',')
+        err << "tbxtool import: " << csv_name << ": values separated by " << (found == ';' ? "semicolons" : "tabs")
+            << ", as in its header line\n";
+    return found;
+}
+
 // The data file's store. Wrong --types are wrong words rather than data.
-Store import_store(std::string_view csv, const Arguments& args, const std::string& stored_name, Refusals& refusals) {
-    auto parsed = parse_csv(csv);
+Store import_store(std::string_view csv, char separator, const Arguments& args, const std::string& stored_name,
+                   Refusals& refusals) {
+    auto parsed = parse_csv(csv, separator);
     if (auto* bad = std::get_if<CsvProblem>(&parsed)) refusals.refuse(bad->line, bad->message);
     const auto& rows = std::get<std::vector<CsvRow>>(parsed);
     if (rows.empty()) refusals.refuse(1, "no header row naming the fields");
@@ -192,19 +217,23 @@ Store import_store(std::string_view csv, const Arguments& args, const std::strin
 }  // namespace
 
 int run_import(const Words& words, Context& io) {
-    const Arguments args = parse_arguments("import", words, {"-o", "--title", "--types"}, {"--force", "--help"});
+    const Arguments args =
+        parse_arguments("import", words, {"-o", "--title", "--types", "--separator"}, {"--force", "--help"});
     if (args.has("--help")) {
         io.out << kImportHelp;
         return kDone;
     }
     if (args.files.size() != 1) throw usage_fault("import", "name exactly one CSV file");
     if (!args.value("-o")) throw usage_fault("import", "name the new data file with -o NEW.TBX");
+    const std::optional<char> given = given_separator(args);
     const std::string& csv_name = args.files.front();
     const std::string out = output_name(*args.value("-o"));
     const std::string stored_name = out.substr(out.find_last_of('/') + 1);
 
     Refusals refusals{csv_name, out, io.err};
-    const Store store = import_store(read_input(io, csv_name), args, stored_name, refusals);
+    const std::string csv = read_input(io, csv_name);
+    const char separator = given ? *given : found_separator(csv, csv_name, io.err);
+    const Store store = import_store(csv, separator, args, stored_name, refusals);
     write_output(io, out, data_file_bytes(store, stored_name), args.has("--force"));
     return kDone;
 }
