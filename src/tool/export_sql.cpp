@@ -37,8 +37,20 @@ std::string sql_identifier(std::string_view name) { return quoted(name, '"'); }
 
 std::string_view sql_type(const Column& column) { return column.numeric ? "NUMERIC" : "TEXT"; }
 
-std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name) {
-    return {{"title", table.title}, {"stored_name", table.stored_name}, {"table", table_name}};
+SqlNames sql_names(const Table& table, const std::string& table_name, const std::vector<std::string>& taken_already,
+                   std::size_t longest) {
+    SqlNames names{shortened(table_name, longest), distinct_names(table.columns, taken_already, longest), {}};
+    for (std::size_t j = 0; j < names.columns.size(); ++j)
+        if (table.columns[j].name.size() > longest) names.shortened.emplace_back(names.columns[j], table.columns[j].name);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> metadata(const Table& table, const std::string& table_name,
+                                                          const SqlNames& names) {
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"title", table.title}, {"stored_name", table.stored_name}, {"table", table_name}};
+    for (const auto& [column, whole] : names.shortened) rows.emplace_back("column:" + column, whole);
+    return rows;
 }
 
 std::string metadata_table_sql() {
@@ -46,16 +58,19 @@ std::string metadata_table_sql() {
            " (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, PRIMARY KEY (\"table\", \"key\"))";
 }
 
-std::string sql_text(const Table& table, const std::string& table_name) {
+std::string sql_text(const Table& table, const std::string& table_name, SqlDialect dialect) {
     // The record number goes first and keeps its name: a field of that name
     // is the one renamed. The fields are numbered as in the other exports.
-    const std::vector<std::string> names = distinct_names(table.columns, {std::string(kRecordColumn)});
-    const std::string name = sql_identifier(table_name);
+    const SqlNames names = sql_names(table, table_name, {std::string(kRecordColumn)}, kLongestIdentifier);
+    const std::string name = sql_identifier(names.table);
 
+    // psql takes the text in the client's encoding, which need not be the
+    // UTF-8 it is in; sqlite3 knows no such setting.
+    std::string text = dialect == SqlDialect::PostgreSQL ? "SET client_encoding = 'UTF8';\n" : "";
     // BIGINT, since a server's INTEGER may hold only 32 bits.
-    std::string text = "BEGIN;\nCREATE TABLE " + name + " (" + sql_identifier(kRecordColumn) + " BIGINT PRIMARY KEY";
-    for (std::size_t j = 0; j < names.size(); ++j)
-        text += ", " + sql_identifier(names[j]) + " " + std::string(sql_type(table.columns[j]));
+    text += "BEGIN;\nCREATE TABLE " + name + " (" + sql_identifier(kRecordColumn) + " BIGINT PRIMARY KEY";
+    for (std::size_t j = 0; j < names.columns.size(); ++j)
+        text += ", " + sql_identifier(names.columns[j]) + " " + std::string(sql_type(table.columns[j]));
     text += ");\n";
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         std::vector<std::string> values{literal(std::to_string(i + 1))};
@@ -64,8 +79,8 @@ std::string sql_text(const Table& table, const std::string& table_name) {
     }
     const std::string meta = sql_identifier(kMetadataTable);
     text += metadata_table_sql() + ";\n";
-    for (const auto& [key, value] : metadata(table, table_name))
-        text += row_text(meta, {literal(table_name), literal(key), literal(value)});
+    for (const auto& [key, value] : metadata(table, table_name, names))
+        text += row_text(meta, {literal(names.table), literal(key), literal(value)});
     return text + "COMMIT;\n";
 }
 

@@ -72,11 +72,12 @@ private:
 std::string database_bytes(const Table& table, const std::string& table_name) {
     Database db;
     db.execute("BEGIN");
-    const std::vector<std::string> names = distinct_names(table.columns);
+    // SQLite keeps names of any length.
+    const SqlNames names = sql_names(table, table_name, {}, std::string::npos);
     std::string create = "CREATE TABLE " + sql_identifier(table_name) + " (";
     std::string insert = "INSERT INTO " + sql_identifier(table_name) + " VALUES (";
-    for (std::size_t j = 0; j < names.size(); ++j) {
-        create += (j ? ", " : "") + sql_identifier(names[j]) + " " + std::string(sql_type(table.columns[j]));
+    for (std::size_t j = 0; j < names.columns.size(); ++j) {
+        create += (j ? ", " : "") + sql_identifier(names.columns[j]) + " " + std::string(sql_type(table.columns[j]));
         insert += j ? ", ?" : "?";
     }
     db.execute(create + ")");
@@ -97,7 +98,7 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
 
     db.execute(metadata_table_sql());
     Database::Statement meta(db, "INSERT INTO " + sql_identifier(kMetadataTable) + " VALUES (?, ?, ?)");
-    for (const auto& [key, value] : metadata(table, table_name)) {
+    for (const auto& [key, value] : metadata(table, table_name, names)) {
         meta.bind(1, table_name);
         meta.bind(2, key);
         meta.bind(3, value);

@@ -62,15 +62,25 @@ Table table_of(Store store, std::string_view stored_name) {
     return table;
 }
 
+std::string shortened(std::string_view name, std::size_t longest) {
+    if (name.size() <= longest) return std::string(name);
+    std::size_t end = longest;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return std::string(name.substr(0, end));
+}
+
 std::vector<std::string> distinct_names(const std::vector<Column>& columns,
-                                        const std::vector<std::string>& taken_already) {
+                                        const std::vector<std::string>& taken_already, std::size_t longest) {
     std::vector<std::string> names;
     std::set<std::string> taken;
     for (const std::string& name : taken_already) taken.insert(upper(name));
     for (std::size_t j = 0; j < columns.size(); ++j) {
         std::string base = columns[j].name.empty() ? "FIELD" + std::to_string(j + 1) : columns[j].name;
-        std::string name = base;
-        for (int n = 2; taken.contains(upper(name)); ++n) name = base + "_" + std::to_string(n);
+        std::string name = shortened(base, longest);
+        for (int n = 2; taken.contains(upper(name)); ++n) {
+            const std::string number = "_" + std::to_string(n);
+            name = shortened(base, longest - number.size()) + number;  // npos less a few is still no limit
+        }
         taken.insert(upper(name));
         names.push_back(std::move(name));
     }

@@ -53,8 +53,14 @@ bool plain_decimal(std::string_view value);
 // The column names made usable as keys: an empty name becomes FIELDn (n
 // its column's place among the columns given), and a name met before
 // (letter case aside), or among the names taken already, gets "_2", "_3",
-// ... appended.
+// ... appended. With a longest length, a name is shortened to at most
+// that many bytes before its number is added, so that names which differ
+// only past it stay apart.
 std::vector<std::string> distinct_names(const std::vector<Column>& columns,
-                                        const std::vector<std::string>& taken_already = {});
+                                        const std::vector<std::string>& taken_already = {},
+                                        std::size_t longest = std::string::npos);
+
+// The name cut to at most longest bytes, where a UTF-8 character begins.
+std::string shortened(std::string_view name, std::size_t longest);
 
 }  // namespace tallybox::tool
