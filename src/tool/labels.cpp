@@ -34,7 +34,9 @@ const char kLabelsHelp[] =
     "COLUMNSxROWS, --label WxH, --margins LEFTxTOP and --pitch ACROSSxDOWN, lengths\n"
     "ending in in, mm or pt (--page letter and --page a4 also serve). --text\n"
     "writes the printer bytes of LABELS instead, A labels across (3 by default),\n"
-    "to standard output or OUT. An existing OUT is replaced only with --force.\n";
+    "to standard output or OUT; a terminal is shown each byte as the program\n"
+    "draws it, never a control character. An existing OUT is replaced only with\n"
+    "--force.\n";
 
 namespace {
 
@@ -207,7 +209,7 @@ void write_text(Context& io, const Arguments& args, const std::vector<SheetLabel
     if (std::optional<std::string> out = args.value("-o"))
         write_output(io, *out, bytes, args.has("--force"));
     else
-        io.out << bytes;
+        io.out << (io.terminals.out ? printout_on_terminal(bytes) : bytes);
 }
 
 #if TBXTOOL_PDF

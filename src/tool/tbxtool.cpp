@@ -80,7 +80,9 @@ void write_output(Context& io, const std::string& name, std::string_view bytes, 
     }
 }
 
-int run_tool(const Words& words, Context& io) {
+int run_tool(const Words& words, Context& given) {
+    TerminalText out(given.out, given.terminals.out), err(given.err, given.terminals.err);
+    Context io{out.stream(), err.stream(), given.files, given.terminals};
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands = {
         {"check", run_check}, {"export", run_export}, {"import", run_import}, {"labels", run_labels}};
     if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {

@@ -11,6 +11,7 @@
 
 #include "console/failure.h"
 #include "platform/disk_files.h"
+#include "tool/terminal_text.h"
 
 namespace tallybox::tool {
 
@@ -27,6 +28,9 @@ struct Context {
     std::ostream& out;
     std::ostream& err;
     DiskFiles& files;
+    // What of out and err a terminal reads, which sees no control byte of
+    // a file or a word.
+    Terminals terminals{};
 };
 
 using Words = std::vector<std::string>;

@@ -77,7 +77,7 @@ TEST(ExportCsv, ReadsBackAsTheSameRowsThroughTheCsvReader) {
     EXPECT_EQ(rows[2].fields, (std::vector<std::string>{"x", " y "}));
 }
 
-TEST(PlainDecimal, AnOptionalMinusDigitsWithoutALeadingZeroAndAPointWithDigits) {
+TEST(ExportNumbers, AnOptionalMinusDigitsWithoutALeadingZeroAndAPointWithDigits) {
     const std::pair<std::string, bool> cases[] = {
         {"42", true},     {"-7", true},      {"0", true},      {"-0", true},       {"25.50", true},
         {"-3.75", true},  {"0.5", true},     {"100", true},    {"1.0", true},      {"99999999999999999999", true},
