@@ -1,7 +1,7 @@
-// Arbitrary bytes as the CSV file of tbxtool import. A file that import
-// accepts must give a data file that check finds sound and that export
-// gives back as the same header and values, each character as the code
-// page has it.
+// Arbitrary bytes as the CSV file of tbxtool import, its separator taken
+// from its header line. A file that import accepts must give a data file
+// that check finds sound and that export gives back as the same header and
+// values, each character as the code page has it.
 
 #include <stdlib.h>
 
@@ -60,8 +60,8 @@ Run run_command(DiskFiles& files, const Words& words) {
     return {status, out.str(), err.str()};
 }
 
-std::vector<CsvRow> rows_of(std::string_view csv) {
-    auto parsed = parse_csv(csv);
+std::vector<CsvRow> rows_of(std::string_view csv, char separator) {
+    auto parsed = parse_csv(csv, separator);
     fuzz::require(std::holds_alternative<std::vector<CsvRow>>(parsed), "export wrote CSV its own reader refuses");
     return std::get<std::vector<CsvRow>>(parsed);
 }
@@ -80,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Run import = run_command(files, {"import", "in.csv", "-o", "OUT.TBX", "--force"});
     fuzz::require(import.status == kDone || import.status == kRefused, "import could not run: " + import.err);
-    fuzz::require((import.status == kDone) == import.err.empty(), "import's status and messages disagree: " + import.err);
+    // A separator other than the comma is said, and is no refusal.
+    const char separator = header_separator(csv);
+    const std::string said = separator == ','  ? ""
+                             : separator == ';' ? "tbxtool import: in.csv: values separated by semicolons, as in its header line\n"
+                                                : "tbxtool import: in.csv: values separated by tabs, as in its header line\n";
+    fuzz::require(import.err.starts_with(said), "import did not say its separator: " + import.err);
+    fuzz::require((import.status == kDone) == (import.err == said),
+                  "import's status and messages disagree: " + import.err);
     if (import.status != kDone) return 0;
 
     const std::string bytes = files.read_file("OUT.TBX");
@@ -89,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Run exported = run_command(files, {"export", "OUT.TBX"});
     fuzz::require(exported.status == kDone && exported.err.empty(), "export refused what import wrote: " + exported.err);
-    std::vector<CsvRow> given = rows_of(csv), back = rows_of(exported.out);
+    std::vector<CsvRow> given = rows_of(csv, separator), back = rows_of(exported.out, ',');
     fuzz::require(given.size() == back.size(), "export gave another number of rows");
     for (std::size_t i = 0; i < given.size(); ++i) {
         fuzz::require(given[i].fields.size() == back[i].fields.size(), "export gave another number of values");

@@ -1,5 +1,7 @@
 #include "tool/arguments.h"
 
+#include "tool/tool.h"
+
 namespace tallybox::tool {
 
 std::optional<std::string> Arguments::value(std::string_view option) const {
@@ -8,9 +10,9 @@ std::optional<std::string> Arguments::value(std::string_view option) const {
     return it->second;
 }
 
-std::optional<Arguments> parse_arguments(const std::vector<std::string>& words,
-                                         const std::set<std::string, std::less<>>& valued,
-                                         const std::set<std::string, std::less<>>& flags, std::string* problem) {
+Arguments parse_arguments(std::string_view command, const std::vector<std::string>& words,
+                          const std::set<std::string, std::less<>>& valued,
+                          const std::set<std::string, std::less<>>& flags) {
     Arguments a;
     bool options_over = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -34,12 +36,10 @@ std::optional<Arguments> parse_arguments(const std::vector<std::string>& words,
             } else if (i + 1 < words.size()) {
                 a.values[name] = words[++i];
             } else {
-                *problem = "option " + name + " needs a value";
-                return std::nullopt;
+                throw usage_fault(command, "option " + name + " needs a value");
             }
         } else {
-            *problem = "unknown option " + word;
-            return std::nullopt;
+            throw usage_fault(command, "unknown option " + word);
         }
     }
     return a;

@@ -20,11 +20,11 @@ struct Arguments {
     std::optional<std::string> value(std::string_view option) const;
 };
 
-// Splits words by the options that take a value and the flags the
-// subcommand knows; nothing, with *problem set, for any other option or an
-// option without its value. "--" ends the options.
-std::optional<Arguments> parse_arguments(const std::vector<std::string>& words,
-                                         const std::set<std::string, std::less<>>& valued,
-                                         const std::set<std::string, std::less<>>& flags, std::string* problem);
+// Splits the words of the subcommand command by the options that take a
+// value and the flags it knows; any other option, or an option without its
+// value, is thrown as the command's usage fault. "--" ends the options.
+Arguments parse_arguments(std::string_view command, const std::vector<std::string>& words,
+                          const std::set<std::string, std::less<>>& valued,
+                          const std::set<std::string, std::less<>>& flags);
 
 }  // namespace tallybox::tool

@@ -20,31 +20,33 @@ std::string problem_line(const std::string& file, const FileProblem& problem) {
            "\n";
 }
 
-std::optional<DataFileReading> judged_data_file(Context& io, const std::string& name, std::string_view bytes,
-                                                std::string_view command, std::string_view nothing) {
+DataFileReading judged_data_file(Context& io, const std::string& name, std::string_view bytes,
+                                 std::string_view command, std::string_view nothing) {
     DataFileReading reading = read_data_file(bytes);
     for (const FileProblem& p : reading.problems) io.err << problem_line(name, p);
-    if (!refused(reading.problems)) return reading;
-    io.err << "tbxtool " << command << ": " << nothing << " from " << name << "\n";
-    return std::nullopt;
+    if (refused(reading.problems)) throw command_fault(kRefused, command, std::string(nothing) + " from " + name);
+    return reading;
 }
 
 int run_check(const Words& words, Context& io) {
-    std::string problem;
-    std::optional<Arguments> args = parse_arguments(words, {}, {"--help"}, &problem);
-    if (args && args->has("--help")) {
+    const Arguments args = parse_arguments("check", words, {}, {"--help"});
+    if (args.has("--help")) {
         io.out << kCheckHelp;
         return kDone;
     }
-    if (!args || args->files.empty()) return usage_error(io, "check", args ? "no data file named" : problem);
+    if (args.files.empty()) throw usage_fault("check", "no data file named");
     int status = kDone;
-    for (const std::string& name : args->files) {
-        std::optional<std::string> bytes = read_input(io, name);
-        if (!bytes) {
+    for (const std::string& name : args.files) {
+        std::string bytes;
+        // A file that cannot be read is said, and the others are checked.
+        try {
+            bytes = io.files.read_file(name);
+        } catch (const Failure& failure) {
+            io.err << file_fault(name, failure).message << "\n";
             status = kCannotRun;
             continue;
         }
-        const std::vector<FileProblem> problems = read_data_file(*bytes).problems;
+        const std::vector<FileProblem> problems = read_data_file(bytes).problems;
         for (const FileProblem& p : problems) io.out << problem_line(name, p);
         if (refused(problems) && status == kDone) status = kRefused;
     }

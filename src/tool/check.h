@@ -2,7 +2,6 @@
 // tbxtool check: every problem the data-file reader finds, reported with
 // the line it was found on.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +15,10 @@ namespace tallybox::tool {
 std::string problem_line(const std::string& file, const FileProblem& problem);
 
 // The data file's bytes as LOAD reads them: its problems are said on the
-// error stream as check says them, and where it is refused nothing comes
-// back but a line "tbxtool COMMAND: NOTHING from FILE".
-std::optional<DataFileReading> judged_data_file(Context& io, const std::string& name, std::string_view bytes,
-                                                std::string_view command, std::string_view nothing);
+// error stream as check says them, and where it is refused the command's
+// fault "tbxtool COMMAND: NOTHING from FILE" is thrown.
+DataFileReading judged_data_file(Context& io, const std::string& name, std::string_view bytes,
+                                 std::string_view command, std::string_view nothing);
 
 extern const char kCheckHelp[];
 int run_check(const Words& words, Context& io);

@@ -14,10 +14,12 @@ std::string csv_field(std::string_view text) {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class CsvParser {
 public:
-    explicit CsvParser(std::string_view text) : text_(text) {
-        if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+    CsvParser(std::string_view text, char separator) : text_(text), separator_(separator) {
+        if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
     }
 
     std::variant<std::vector<CsvRow>, CsvProblem> rows() {
@@ -28,7 +30,7 @@ public:
                 std::string field;
                 if (!read_field(field)) return CsvProblem{line_, problem_};
                 row.fields.push_back(std::move(field));
-                if (pos_ < text_.size() && text_[pos_] == ',') {
+                if (pos_ < text_.size() && text_[pos_] == separator_) {
                     ++pos_;
                     continue;
                 }
@@ -53,7 +55,7 @@ private:
 
     bool read_field(std::string& field) {
         if (pos_ >= text_.size() || text_[pos_] != '"') {
-            while (pos_ < text_.size() && text_[pos_] != ',' && !line_end_here()) {
+            while (pos_ < text_.size() && text_[pos_] != separator_ && !line_end_here()) {
                 if (text_[pos_] == '"' || text_[pos_] == '\r') {
                     problem_ = text_[pos_] == '"' ? "double quote inside a field that does not begin with one"
                                                   : "carriage return without a line feed";
@@ -82,7 +84,7 @@ private:
                 break;
             }
         }
-        if (pos_ < text_.size() && text_[pos_] != ',' && !line_end_here()) {
+        if (pos_ < text_.size() && text_[pos_] != separator_ && !line_end_here()) {
             problem_ = "text after the closing double quote of a field";
             return false;
         }
@@ -90,6 +92,7 @@ private:
     }
 
     std::string_view text_;
+    char separator_;
     std::size_t pos_ = 0;
     int line_ = 1;
     std::string problem_;
@@ -97,6 +100,22 @@ private:
 
 }  // namespace
 
-std::variant<std::vector<CsvRow>, CsvProblem> parse_csv(std::string_view text) { return CsvParser(text).rows(); }
+std::variant<std::vector<CsvRow>, CsvProblem> parse_csv(std::string_view text, char separator) {
+    return CsvParser(text, separator).rows();
+}
+
+char header_separator(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    char other = ',';
+    bool quoted = false;
+    for (char c : text) {
+        // A doubled quote inside a quoted field closes it and opens it again.
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == ',' || c == '\n') return c == ',' ? ',' : other;
+        if (other == ',' && (c == ';' || c == '\t')) other = c;
+    }
+    return other;
+}
 
 }  // namespace tallybox::tool

@@ -14,13 +14,25 @@ namespace tallybox::tool {
 
 const char kExportHelp[] =
     "Usage: tbxtool export FILE [--format csv|tsv|json|sql]\n"
+    "       tbxtool export FILE --format sql --dialect postgresql\n"
     "       tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
     "Writes the records of the data file FILE to standard output as CSV (the\n"
     "default), TSV, JSON or SQL (for psql or sqlite3), or into the new SQLite\n"
     "database OUT.db, which replaces an existing file only with --force. Text is\n"
     "converted to UTF-8. Problems check would report are said first: a warning\n"
     "and the file is exported as the program loads it, anything worse and\n"
-    "nothing is exported.\n";
+    "nothing is exported.\n"
+    "SQL: names longer than 63 bytes are shortened to distinct ones, their whole\n"
+    "names kept in tallybox_metadata. --dialect postgresql writes SQL for psql\n"
+    "alone, which sets the client encoding to UTF-8 first, as a database of\n"
+    "another encoding needs; the default, portable, loads into psql and sqlite3.\n"
+    "Numbers: a numeric (N) field whose every value is a plain decimal or blank\n"
+    "is exported as numbers: JSON numbers written with their own digits (25.50\n"
+    "stays 25.50), NUMERIC columns in SQL and SQLite, and null for a value that\n"
+    "is empty or blanks only. A plain decimal is an optional minus, digits with\n"
+    "no leading zero before more digits, and optionally a point and more digits:\n"
+    "25.50, -3.75, 0.5, 100. A single other value (04101, 1E3, +5, \" 7\") keeps\n"
+    "the whole field as text, as every alphanumeric field is.\n";
 
 namespace {
 
@@ -76,37 +88,50 @@ std::string json_text(const Table& table) {
         for (std::size_t j = 0; j < keys.size(); ++j) {
             const Cell& cell = table.rows[i][j];
             text += (j == 0 ? "" : ", ") + json_string(keys[j]) + ": ";
-            text += cell.kind == NumberKind::Text ? json_string(cell.text) : cell.text;
+            text += cell.kind == ValueKind::Number ? cell.text : cell.kind == ValueKind::Null ? "null" : json_string(cell.text);
         }
         text += "}";
     }
     return text + (table.rows.empty() ? "]\n" : "\n]\n");
 }
 
+namespace {
+
+// The output format asked for, after the words are found sound.
+std::string format_of(const Arguments& args) {
+    const std::string format = args.value("--format").value_or("csv");
+    if (args.files.size() != 1) throw usage_fault("export", "name exactly one data file");
+    if (format != "csv" && format != "tsv" && format != "json" && format != "sql" && format != "sqlite")
+        throw usage_fault("export", "unknown format " + format);
+    if ((format == "sqlite") != args.value("-o").has_value())
+        throw usage_fault("export", format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only");
+    if (format != "sql" && args.value("--dialect")) throw usage_fault("export", "--dialect is for the sql format only");
+    return format;
+}
+
+SqlDialect dialect_of(const Arguments& args) {
+    const std::string dialect = args.value("--dialect").value_or("portable");
+    if (dialect == "portable") return SqlDialect::Portable;
+    if (dialect == "postgresql") return SqlDialect::PostgreSQL;
+    throw usage_fault("export", "unknown dialect " + dialect + " (portable or postgresql)");
+}
+
+}  // namespace
+
 int run_export(const Words& words, Context& io) {
-    std::string problem;
-    std::optional<Arguments> args = parse_arguments(words, {"--format", "-o"}, {"--force", "--help"}, &problem);
-    if (args && args->has("--help")) {
+    const Arguments args = parse_arguments("export", words, {"--format", "--dialect", "-o"}, {"--force", "--help"});
+    if (args.has("--help")) {
         io.out << kExportHelp;
         return kDone;
     }
-    const std::string format = args ? args->value("--format").value_or("csv") : "";
-    if (args && args->files.size() != 1) problem = "name exactly one data file";
-    else if (args && format != "csv" && format != "tsv" && format != "json" && format != "sql" && format != "sqlite")
-        problem = "unknown format " + format;
-    else if (args && (format == "sqlite") != args->value("-o").has_value())
-        problem = format == "sqlite" ? "the sqlite format needs -o OUT.db" : "-o is for the sqlite format only";
-    if (!problem.empty()) return usage_error(io, "export", problem);
+    const std::string format = format_of(args);
+    const SqlDialect dialect = dialect_of(args);
+    const std::string& name = args.files.front();
+    DataFileReading reading = judged_data_file(io, name, read_input(io, name), "export", "nothing exported");
+    Table table = table_of(std::move(reading.store), reading.stored_name);
 
-    const std::string& name = args->files.front();
-    std::optional<std::string> bytes = read_input(io, name);
-    if (!bytes) return kCannotRun;
-    std::optional<DataFileReading> reading = judged_data_file(io, name, std::move(*bytes), "export", "nothing exported");
-    if (!reading) return kRefused;
-    Table table = table_of(std::move(reading->store), reading->stored_name);
-
-    if (format == "sqlite") return export_sqlite(table, table_name_for(name), *args->value("-o"), args->has("--force"), io);
-    if (format == "sql") io.out << sql_text(table, table_name_for(name));
+    if (format == "sqlite") export_sqlite(table, table_name_for(name), *args.value("-o"), args.has("--force"), io);
+    else if (format == "sql") io.out << sql_text(table, table_name_for(name), dialect);
     else io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
     return kDone;
 }

@@ -12,8 +12,9 @@ namespace tallybox::tool {
 // A header row of the column names, then one row per record.
 std::string csv_text(const Table& table);
 std::string tsv_text(const Table& table);
-// An array of one object per record; values of numeric fields that are
-// numbers keeping their text are JSON numbers, all others strings.
+// An array of one object per record; the values of a numeric column are
+// JSON numbers written with their own digits, or null where blank, all
+// others strings.
 std::string json_text(const Table& table);
 
 extern const char kExportHelp[];

@@ -28,8 +28,7 @@ public:
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail();
     }
 
-    // Runs one statement with its values bound: each cell as a number when
-    // its column is numeric, as text otherwise.
+    // Runs one statement with its values bound.
     class Statement {
     public:
         Statement(Database& db, const std::string& sql) : db_(db) {
@@ -42,13 +41,7 @@ public:
         void bind(int n, const std::string& text) {
             check(sqlite3_bind_text(stmt_, n, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         }
-        // A cell of a numeric column as the number its text is.
-        void bind(int n, const Cell& cell) {
-            if (cell.kind == NumberKind::Integer)
-                check(sqlite3_bind_int64(stmt_, n, std::stoll(cell.text)));
-            else
-                check(sqlite3_bind_double(stmt_, n, std::stod(cell.text)));
-        }
+        void bind_null(int n) { check(sqlite3_bind_null(stmt_, n)); }
         void run() {
             if (sqlite3_step(stmt_) != SQLITE_DONE) db_.fail();
             check(sqlite3_reset(stmt_));
@@ -79,29 +72,33 @@ private:
 std::string database_bytes(const Table& table, const std::string& table_name) {
     Database db;
     db.execute("BEGIN");
-    const std::vector<std::string> names = distinct_names(table.columns);
+    // SQLite keeps names of any length.
+    const SqlNames names = sql_names(table, table_name, {}, std::string::npos);
     std::string create = "CREATE TABLE " + sql_identifier(table_name) + " (";
     std::string insert = "INSERT INTO " + sql_identifier(table_name) + " VALUES (";
-    for (std::size_t j = 0; j < names.size(); ++j) {
-        create += (j ? ", " : "") + sql_identifier(names[j]) + " " + std::string(sql_type(table.columns[j].kind, false));
+    for (std::size_t j = 0; j < names.columns.size(); ++j) {
+        create += (j ? ", " : "") + sql_identifier(names.columns[j]) + " " + std::string(sql_type(table.columns[j]));
         insert += j ? ", ?" : "?";
     }
     db.execute(create + ")");
     Database::Statement rows(db, insert + ")");
     for (const auto& row : table.rows) {
+        // The text of a number is bound as it stands: the column's NUMERIC
+        // affinity stores it as the INTEGER or REAL it reads as, as it
+        // does for the SQL text loaded by sqlite3.
         for (std::size_t j = 0; j < row.size(); ++j) {
             const int n = static_cast<int>(j) + 1;
-            if (table.columns[j].kind == NumberKind::Text)
-                rows.bind(n, row[j].text);
+            if (row[j].kind == ValueKind::Null)
+                rows.bind_null(n);
             else
-                rows.bind(n, row[j]);
+                rows.bind(n, row[j].text);
         }
         rows.run();
     }
 
     db.execute(metadata_table_sql());
     Database::Statement meta(db, "INSERT INTO " + sql_identifier(kMetadataTable) + " VALUES (?, ?, ?)");
-    for (const auto& [key, value] : metadata(table, table_name)) {
+    for (const auto& [key, value] : metadata(table, table_name, names)) {
         meta.bind(1, table_name);
         meta.bind(2, key);
         meta.bind(3, value);
@@ -113,16 +110,15 @@ std::string database_bytes(const Table& table, const std::string& table_name) {
 
 }  // namespace
 
-int export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
-                  Context& io) {
+void export_sqlite(const Table& table, const std::string& table_name, const std::string& out_path, bool force,
+                   Context& io) {
     std::string bytes;
     try {
         bytes = database_bytes(table, table_name);
     } catch (const SqliteError& e) {
-        io.err << "tbxtool export: " << out_path << ": " << e.what() << "\n";
-        return kCannotRun;
+        throw command_fault(kCannotRun, "export", out_path + ": " + e.what());
     }
-    return write_output(io, out_path, bytes, force);
+    write_output(io, out_path, bytes, force);
 }
 
 }  // namespace tallybox::tool

@@ -12,8 +12,11 @@
 namespace tallybox::tool {
 
 const char kImportHelp[] =
-    "Usage: tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "Usage: tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--separator C] [--force]\n"
     "Builds a data file from a UTF-8 CSV file whose first row names the fields.\n"
+    "The fields are separated by commas, or by semicolons or tabs where the\n"
+    "header line holds one of them and no comma (said on standard error);\n"
+    "--separator C names the character, or tab.\n"
     "--types gives each field's type, A (the default) or N; --title the file\n"
     "title (the name of NEW.TBX by default). Nothing is written when any value\n"
     "cannot be held; an existing NEW.TBX is replaced only with --force.\n";
@@ -30,8 +33,11 @@ constexpr int kUsualFieldNameWidth = 10;
 // themselves are refused before.
 constexpr std::string_view kUnwritableBytes{"\r\n\x1a\0", 4};
 
+// Each refusal is said on err as it is found, so that one run names them
+// all; once any is, the import ends without writing.
 struct Refusals {
-    std::string file;
+    std::string file;  // the CSV file
+    std::string out;   // the data file
     std::ostream& err;
     bool any = false;
 
@@ -43,6 +49,15 @@ struct Refusals {
             err << file << ":" << line << ": " << message << "\n";
         any = true;
     }
+    // Ends the import where anything was refused.
+    void settle() const {
+        if (any) throw nothing_written();
+    }
+    [[noreturn]] void refuse(int line, const std::string& message) {
+        add(line, message);
+        throw nothing_written();
+    }
+    ToolError nothing_written() const { return command_fault(kRefused, "import", "nothing written to " + out); }
 };
 
 // The text in code page 437, or nothing after a refusal; what a value or a
@@ -71,42 +86,37 @@ std::optional<std::string> stored_text(std::string_view utf8, int line, const st
     return bytes;
 }
 
-std::optional<std::vector<char>> parse_types(const std::string& list, std::size_t columns, std::string* problem) {
+// The types of --types, one for each column; wrong words are thrown.
+std::vector<char> parse_types(const std::string& list, std::size_t columns) {
     std::vector<char> types;
     for (std::size_t pos = 0; pos <= list.size();) {
         std::size_t comma = std::min(list.find(',', pos), list.size());
         std::string type = list.substr(pos, comma - pos);
-        if (type != "A" && type != "N") {
-            *problem = "--types takes A or N for each column, not \"" + type + "\"";
-            return std::nullopt;
-        }
+        if (type != "A" && type != "N")
+            throw usage_fault("import", "--types takes A or N for each column, not \"" + type + "\"");
         types.push_back(type.front());
         pos = comma + 1;
     }
-    if (types.size() != columns) {
-        *problem = "--types names " + count_of(static_cast<long long>(types.size()), "type") + " for " +
-                   count_of(static_cast<long long>(columns), "column");
-        return std::nullopt;
-    }
+    if (types.size() != columns)
+        throw usage_fault("import", "--types names " + count_of(static_cast<long long>(types.size()), "type") +
+                                        " for " + count_of(static_cast<long long>(columns), "column"));
     return types;
 }
 
-// The field definitions of the header row, or false after refusals.
-bool define_fields(Store& store, const CsvRow& header, const std::vector<char>& types, Refusals& refusals) {
+// The field definitions of the header row.
+void define_fields(Store& store, const CsvRow& header, const std::vector<char>& types, Refusals& refusals) {
     std::vector<std::string> names;
     for (std::size_t j = 0; j < header.fields.size(); ++j) {
         std::optional<std::string> name =
             stored_text(header.fields[j], header.line, "field name " + std::to_string(j + 1), refusals);
         if (name) names.push_back(*name);
     }
-    if (refusals.any) return false;
+    refusals.settle();
     int width = kUsualFieldNameWidth;
     for (const std::string& name : names) width = std::max(width, static_cast<int>(name.size()));
-    if (width > kMaxFieldNameWidth) {
-        refusals.add(header.line, "a field name of " + std::to_string(width) + " characters, at most " +
-                                      std::to_string(kMaxFieldNameWidth) + " fit");
-        return false;
-    }
+    if (width > kMaxFieldNameWidth)
+        refusals.refuse(header.line, "a field name of " + std::to_string(width) + " characters, at most " +
+                                         std::to_string(kMaxFieldNameWidth) + " fit");
     store.field_name_width = width;
     store.field_count = static_cast<int>(names.size());
     for (std::size_t j = 0; j < names.size(); ++j) {
@@ -114,7 +124,6 @@ bool define_fields(Store& store, const CsvRow& header, const std::vector<char>& 
         definition.resize(static_cast<std::size_t>(width), ' ');
         store.field_definitions[j + 1] = definition + "," + types[j];
     }
-    return true;
 }
 
 void add_record(Store& store, const CsvRow& row, Refusals& refusals) {
@@ -152,39 +161,48 @@ std::string output_name(const std::string& typed) {
     return typed.substr(0, slash) + data_file_name(typed.substr(slash));
 }
 
-// The data file's store, or nothing after refusals. Wrong --types are
-// wrong words rather than data, said in *usage_problem.
-std::optional<Store> import_store(std::string_view csv, const Arguments& args, const std::string& stored_name,
-                                  Refusals& refusals, std::string* usage_problem) {
-    auto parsed = parse_csv(csv);
-    if (auto* bad = std::get_if<CsvProblem>(&parsed)) {
-        refusals.add(bad->line, bad->message);
-        return std::nullopt;
-    }
+// The character --separator names: one of ASCII other than a double quote,
+// or a tab, written as itself or as "tab"; nothing where it is not given.
+std::optional<char> given_separator(const Arguments& args) {
+    const std::optional<std::string> given = args.value("--separator");
+    if (!given) return std::nullopt;
+    if (*given == "tab") return '\t';
+    if (given->size() == 1 && given->front() != '"' && (given->front() == '\t' || (given->front() >= ' ' && given->front() <= '~')))
+        return given->front();
+    throw usage_fault("import", "--separator takes one character, such as ; or tab, not \"" + *given + "\"");
+}
+
+// The header line's separator, said when it is not the comma the user
+// might expect.
+char found_separator(std::string_view csv, const std::string& csv_name, std::ostream& err) {
+    const char found = header_separator(csv);
+    if (found != ',')
+        err << "tbxtool import: " << csv_name << ": values separated by " << (found == ';' ? "semicolons" : "tabs")
+            << ", as in its header line\n";
+    return found;
+}
+
+// The data file's store. Wrong --types are wrong words rather than data.
+Store import_store(std::string_view csv, char separator, const Arguments& args, const std::string& stored_name,
+                   Refusals& refusals) {
+    auto parsed = parse_csv(csv, separator);
+    if (auto* bad = std::get_if<CsvProblem>(&parsed)) refusals.refuse(bad->line, bad->message);
     const auto& rows = std::get<std::vector<CsvRow>>(parsed);
-    if (rows.empty()) {
-        refusals.add(1, "no header row naming the fields");
-        return std::nullopt;
-    }
+    if (rows.empty()) refusals.refuse(1, "no header row naming the fields");
     const CsvRow& header = rows.front();
-    if (header.fields.size() > static_cast<std::size_t>(kMaxFields)) {
-        refusals.add(header.line, std::to_string(header.fields.size()) + " columns, a data file holds at most " +
-                                      std::to_string(kMaxFields) + " fields");
-        return std::nullopt;
-    }
+    if (header.fields.size() > static_cast<std::size_t>(kMaxFields))
+        refusals.refuse(header.line, std::to_string(header.fields.size()) + " columns, a data file holds at most " +
+                                         std::to_string(kMaxFields) + " fields");
     std::vector<char> types(header.fields.size(), 'A');
-    if (auto list = args.value("--types")) {
-        auto given = parse_types(*list, header.fields.size(), usage_problem);
-        if (!given) return std::nullopt;
-        types = *given;
-    }
+    if (auto list = args.value("--types")) types = parse_types(*list, header.fields.size());
 
     Store store;
     std::string title = args.value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
     if (auto bytes = stored_text(title, 0, "the title", refusals)) store.file_title = *bytes;
     // As SAVE refuses it: a double quote in line 1 cuts the header short.
     if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
-    if (!define_fields(store, header, types, refusals) || refusals.any) return std::nullopt;
+    define_fields(store, header, types, refusals);
+    refusals.settle();
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (store.record_count == kRecordLimit) {
             refusals.add(rows[i].line, "more than " + std::to_string(kRecordLimit) + " records");
@@ -192,37 +210,32 @@ std::optional<Store> import_store(std::string_view csv, const Arguments& args, c
         }
         add_record(store, rows[i], refusals);
     }
-    if (refusals.any) return std::nullopt;
+    refusals.settle();
     return store;
 }
 
 }  // namespace
 
 int run_import(const Words& words, Context& io) {
-    std::string problem;
-    std::optional<Arguments> args =
-        parse_arguments(words, {"-o", "--title", "--types"}, {"--force", "--help"}, &problem);
-    if (args && args->has("--help")) {
+    const Arguments args =
+        parse_arguments("import", words, {"-o", "--title", "--types", "--separator"}, {"--force", "--help"});
+    if (args.has("--help")) {
         io.out << kImportHelp;
         return kDone;
     }
-    if (args && args->files.size() != 1) problem = "name exactly one CSV file";
-    else if (args && !args->value("-o")) problem = "name the new data file with -o NEW.TBX";
-    if (!problem.empty()) return usage_error(io, "import", problem);
-    const std::string& csv_name = args->files.front();
-    const std::string out = output_name(*args->value("-o"));
+    if (args.files.size() != 1) throw usage_fault("import", "name exactly one CSV file");
+    if (!args.value("-o")) throw usage_fault("import", "name the new data file with -o NEW.TBX");
+    const std::optional<char> given = given_separator(args);
+    const std::string& csv_name = args.files.front();
+    const std::string out = output_name(*args.value("-o"));
     const std::string stored_name = out.substr(out.find_last_of('/') + 1);
 
-    std::optional<std::string> csv = read_input(io, csv_name);
-    if (!csv) return kCannotRun;
-    Refusals refusals{csv_name, io.err};
-    std::optional<Store> store = import_store(*csv, *args, stored_name, refusals, &problem);
-    if (!problem.empty()) return usage_error(io, "import", problem);
-    if (!store) {
-        io.err << "tbxtool import: nothing written to " << out << "\n";
-        return kRefused;
-    }
-    return write_output(io, out, data_file_bytes(*store, stored_name), args->has("--force"));
+    Refusals refusals{csv_name, out, io.err};
+    const std::string csv = read_input(io, csv_name);
+    const char separator = given ? *given : found_separator(csv, csv_name, io.err);
+    const Store store = import_store(csv, separator, args, stored_name, refusals);
+    write_output(io, out, data_file_bytes(store, stored_name), args.has("--force"));
+    return kDone;
 }
 
 }  // namespace tallybox::tool

@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "tool/tool.h"
+
 namespace tallybox::tool {
 
 namespace {
@@ -63,9 +65,8 @@ std::optional<double> read_number(std::string_view text) {
     return value;
 }
 
-// "AxB" followed by the unit, in points; nothing, with *problem set.
-std::optional<std::pair<double, double>> read_lengths(std::string_view option, std::string_view text,
-                                                      std::string* problem) {
+// "AxB" followed by the unit, in points.
+std::pair<double, double> read_lengths(std::string_view option, std::string_view text) {
     std::optional<SheetUnit> unit;
     for (SheetUnit u : {SheetUnit::Inch, SheetUnit::Millimetre, SheetUnit::Point})
         if (text.ends_with(unit_name(u))) unit = u;
@@ -75,12 +76,12 @@ std::optional<std::pair<double, double>> read_lengths(std::string_view option, s
         auto b = read_number(text.substr(x + 1, text.size() - x - 3));
         if (a && b) return std::pair{*a * per_unit(*unit), *b * per_unit(*unit)};
     }
-    *problem = std::string(option) + " takes two lengths and a unit, such as 2.625x1in or 63.5x38.1mm, not \"" +
-               std::string(text) + "\"";
-    return std::nullopt;
+    throw usage_fault("labels", std::string(option) +
+                                    " takes two lengths and a unit, such as 2.625x1in or 63.5x38.1mm, not \"" +
+                                    std::string(text) + "\"");
 }
 
-std::optional<std::pair<int, int>> read_grid(std::string_view text, std::string* problem) {
+std::pair<int, int> read_grid(std::string_view text) {
     int columns = 0, rows = 0;
     const char* end = text.data() + text.size();
     auto [mid, ec] = std::from_chars(text.data(), end, columns);
@@ -89,8 +90,7 @@ std::optional<std::pair<int, int>> read_grid(std::string_view text, std::string*
         if (ec2 == std::errc() && last == end && columns >= 1 && rows >= 1 && columns <= 50 && rows <= 50)
             return std::pair{columns, rows};
     }
-    *problem = "--grid takes columns x rows, 1 to 50 each, such as 3x10, not \"" + std::string(text) + "\"";
-    return std::nullopt;
+    throw usage_fault("labels", "--grid takes columns x rows, 1 to 50 each, such as 3x10, not \"" + std::string(text) + "\"");
 }
 
 // Lengths may miss by a hundredth of a millimetre in the maker's figures.
@@ -121,39 +121,27 @@ std::string label_sheet_table() {
     return table;
 }
 
-std::optional<LabelSheet> custom_label_sheet(const CustomSheetWords& words, std::string* problem) {
+LabelSheet custom_label_sheet(const CustomSheetWords& words) {
     LabelSheet s;
     s.name = "custom";
-    std::optional<std::pair<double, double>> page;
     if (words.page == "letter" || words.page == "a4") {
         const LabelSheet& like = sheets()[words.page == "letter" ? 0 : 3];
-        page = std::pair{like.page_width, like.page_height};
+        s.page_width = like.page_width;
+        s.page_height = like.page_height;
     } else {
-        page = read_lengths("--page", words.page, problem);
+        std::tie(s.page_width, s.page_height) = read_lengths("--page", words.page);
     }
-    if (!page) return std::nullopt;
-    auto grid = read_grid(words.grid, problem);
-    if (!grid) return std::nullopt;
-    auto label = read_lengths("--label", words.label, problem);
-    if (!label) return std::nullopt;
-    auto margins = read_lengths("--margins", words.margins, problem);
-    if (!margins) return std::nullopt;
-    auto pitch = read_lengths("--pitch", words.pitch, problem);
-    if (!pitch) return std::nullopt;
-    std::tie(s.page_width, s.page_height) = *page;
-    std::tie(s.columns, s.rows) = *grid;
-    std::tie(s.label_width, s.label_height) = *label;
-    std::tie(s.left, s.top) = *margins;
-    std::tie(s.pitch_x, s.pitch_y) = *pitch;
+    std::tie(s.columns, s.rows) = read_grid(words.grid);
+    std::tie(s.label_width, s.label_height) = read_lengths("--label", words.label);
+    std::tie(s.left, s.top) = read_lengths("--margins", words.margins);
+    std::tie(s.pitch_x, s.pitch_y) = read_lengths("--pitch", words.pitch);
     s.paper = pair_text(s.page_width, s.page_height, SheetUnit::Point);
-    if (s.label_width <= 0 || s.label_height <= 0)
-        *problem = "a label needs a width and a height";
-    else if ((s.columns > 1 && s.pitch_x + kSlack < s.label_width) || (s.rows > 1 && s.pitch_y + kSlack < s.label_height))
-        *problem = "labels closer than their size would overlap: the pitch is smaller than the label";
-    else if (s.left + (s.columns - 1) * s.pitch_x + s.label_width > s.page_width + kSlack ||
-             s.top + (s.rows - 1) * s.pitch_y + s.label_height > s.page_height + kSlack)
-        *problem = "the labels run off the page";
-    if (!problem->empty()) return std::nullopt;
+    if (s.label_width <= 0 || s.label_height <= 0) throw usage_fault("labels", "a label needs a width and a height");
+    if ((s.columns > 1 && s.pitch_x + kSlack < s.label_width) || (s.rows > 1 && s.pitch_y + kSlack < s.label_height))
+        throw usage_fault("labels", "labels closer than their size would overlap: the pitch is smaller than the label");
+    if (s.left + (s.columns - 1) * s.pitch_x + s.label_width > s.page_width + kSlack ||
+        s.top + (s.rows - 1) * s.pitch_y + s.label_height > s.page_height + kSlack)
+        throw usage_fault("labels", "the labels run off the page");
     return s;
 }
 

@@ -51,8 +51,8 @@ struct CustomSheetWords {
     std::string pitch;    // across x down
 };
 
-// The sheet those words describe; nothing, with *problem set, when a word
-// does not read or the labels would overlap or leave the page.
-std::optional<LabelSheet> custom_label_sheet(const CustomSheetWords& words, std::string* problem);
+// The sheet those words describe. A word that does not read, or labels that
+// would overlap or leave the page, are thrown as labels' usage fault.
+LabelSheet custom_label_sheet(const CustomSheetWords& words);
 
 }  // namespace tallybox::tool

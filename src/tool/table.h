@@ -11,23 +11,27 @@
 
 namespace tallybox::tool {
 
-// How a value goes out: as text, or as a number, only where the number
-// written reads back as the very text the field holds ("42", "-0.25";
-// never "04101", "1.0", " 7" or "1E3").
-enum class NumberKind { Text, Integer, Decimal };
+// How a value goes out in the exports that know types (JSON, SQL, SQLite);
+// CSV and TSV write every value's text.
+enum class ValueKind {
+    Text,
+    // A plain decimal of a numeric column, written with its own digits.
+    Number,
+    // An empty value, or one of blanks only, of a numeric column.
+    Null,
+};
 
 struct Cell {
     std::string text;
-    // Text for every value of an alphanumeric field.
-    NumberKind kind = NumberKind::Text;
+    ValueKind kind = ValueKind::Text;
 };
 
 struct Column {
     std::string name;
-    // Integer when every value of a numeric field is a whole number that
-    // keeps its text, Decimal when every one is a number that does and
-    // some have a point, Text otherwise.
-    NumberKind kind = NumberKind::Text;
+    // A numeric field whose every value is a plain decimal or blank: its
+    // values go out as numbers. Any other value keeps the whole column
+    // text, so that "04101" keeps its zero.
+    bool numeric = false;
 };
 
 struct Table {
@@ -40,17 +44,23 @@ struct Table {
 // The records of the store, in record order.
 Table table_of(Store store, std::string_view stored_name);
 
-// What a value is as a number: Integer or Decimal where it is written as
-// a JSON number without exponent and a double (as JSON readers hold it)
-// and SQLite write it back the same; Text for all else, even where the
-// program's number reading would make a number of it.
-NumberKind number_kind(std::string_view value);
+// "-?(0|[1-9][0-9]*)(.[0-9]+)?": an optional minus, digits without a
+// leading zero before more digits, optionally a point and more digits. It
+// is a JSON number as it stands and a decimal every SQL database reads
+// exactly; "04101", ".5", "5.", "+5", " 7" and "1E3" are not.
+bool plain_decimal(std::string_view value);
 
 // The column names made usable as keys: an empty name becomes FIELDn (n
 // its column's place among the columns given), and a name met before
 // (letter case aside), or among the names taken already, gets "_2", "_3",
-// ... appended.
+// ... appended. With a longest length, a name is shortened to at most
+// that many bytes before its number is added, so that names which differ
+// only past it stay apart.
 std::vector<std::string> distinct_names(const std::vector<Column>& columns,
-                                        const std::vector<std::string>& taken_already = {});
+                                        const std::vector<std::string>& taken_already = {},
+                                        std::size_t longest = std::string::npos);
+
+// The name cut to at most longest bytes, where a UTF-8 character begins.
+std::string shortened(std::string_view name, std::size_t longest);
 
 }  // namespace tallybox::tool

@@ -21,7 +21,7 @@ const char kHelp[] =
     "  tbxtool check FILE...                      test data files, list their problems\n"
     "  tbxtool export FILE [--format csv|tsv|json|sql]  records to standard output\n"
     "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
-    "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--force]\n"
+    "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--separator C] [--force]\n"
     "  tbxtool labels FILE --lines N --sheet SHEET -o OUT.pdf [--range FIRST-LAST] ...\n"
     "  tbxtool --version                          the version of tbxtool\n"
     "\n"
@@ -31,52 +31,58 @@ using Subcommand = int (*)(const Words&, Context&);
 
 }  // namespace
 
-void report_failure(Context& io, const std::string& name, const Failure& failure, bool writing, std::string_view remedy) {
-    io.err << "tbxtool: " << name << ": ";
+ToolError usage_fault(std::string_view command, std::string_view problem) {
+    return command_fault(kCannotRun, command,
+                         std::string(problem) + "; see tbxtool " + std::string(command) + " --help");
+}
+
+ToolError command_fault(int status, std::string_view command, std::string_view message) {
+    return {status, "tbxtool " + std::string(command) + ": " + std::string(message)};
+}
+
+ToolError file_fault(const std::string& name, const Failure& failure, bool writing) {
+    std::string message = "tbxtool: " + name + ": ";
     if (failure.system_error == 0) {
         // No system call failed: the name itself names no file.
-        io.err << (failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code));
+        message += failure.code == error::BadFileNumber ? "not a file name" : error_message(failure.code);
     } else {
-        io.err << std::strerror(failure.system_error);
+        message += std::strerror(failure.system_error);
         // A new file is missing only where its folder is.
         std::size_t slash = name.find_last_of('/');
         if (writing && failure.system_error == ENOENT && failure.code != error::BadFileNumber &&
             slash != std::string::npos && slash > 0)
-            io.err << ": the folder " << name.substr(0, slash) << " does not exist";
+            message += ": the folder " + name.substr(0, slash) + " does not exist";
     }
-    if (!remedy.empty()) io.err << " (" << remedy << ")";
-    io.err << "\n";
+    return {kCannotRun, message};
 }
 
-std::optional<std::string> read_input(Context& io, const std::string& name) {
+std::string read_input(Context& io, const std::string& name) {
     try {
         return io.files.read_file(name);
     } catch (const Failure& failure) {
-        report_failure(io, name, failure);
-        return std::nullopt;
+        throw file_fault(name, failure);
     }
 }
 
-int usage_error(Context& io, std::string_view command, const std::string& problem) {
-    io.err << "tbxtool " << command << ": " << problem << "; see tbxtool " << command << " --help\n";
-    return kCannotRun;
-}
-
-int write_output(Context& io, const std::string& name, std::string_view bytes, bool force) {
+void write_output(Context& io, const std::string& name, std::string_view bytes, bool force) {
     try {
         if (force)
             io.files.write_file(name, bytes);
         else
             io.files.write_new_file(name, bytes);
     } catch (const Failure& failure) {
-        const bool exists = failure.code == error::FileAlreadyExists;
-        report_failure(io, name, failure, true, exists ? "give --force to replace it" : "");
-        return exists ? kRefused : kCannotRun;
+        ToolError fault = file_fault(name, failure, true);
+        if (failure.code == error::FileAlreadyExists) {
+            fault.status = kRefused;
+            fault.message += " (give --force to replace it)";
+        }
+        throw fault;
     }
-    return kDone;
 }
 
-int run_tool(const Words& words, Context& io) {
+int run_tool(const Words& words, Context& given) {
+    TerminalText out(given.out, given.terminals.out), err(given.err, given.terminals.err);
+    Context io{out.stream(), err.stream(), given.files, given.terminals};
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands = {
         {"check", run_check}, {"export", run_export}, {"import", run_import}, {"labels", run_labels}};
     if (!words.empty() && (words.front() == "--help" || words.front() == "-h" || words.front() == "help")) {
@@ -93,7 +99,12 @@ int run_tool(const Words& words, Context& io) {
         io.err << kHelp;
         return kCannotRun;
     }
-    return it->second(Words(words.begin() + 1, words.end()), io);
+    try {
+        return it->second(Words(words.begin() + 1, words.end()), io);
+    } catch (const ToolError& fault) {
+        io.err << fault.message << "\n";
+        return fault.status;
+    }
 }
 
 }  // namespace tallybox::tool

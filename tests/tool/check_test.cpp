@@ -75,6 +75,11 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {kHead + "\"" + std::string(253, 'x') + "~1~\"\r\n\x1a", 4, "the record holds 256 characters, at most 255"},
         {records_file(302), 305, "more than 301 records"},
         {"F.TBX,T\r\n 32768  1  10 \r\n\"NAME      ,A~\"\r\n\x1a", 2, "the record count 32768 is not in 0 to 301"},
+        // A number past what any integer holds is told as written.
+        {"F.TBX,T\r\n 99999999999999999999  1  10 \r\n\"NAME      ,A~\"\r\n\x1a", 2,
+         "the record count 99999999999999999999 is not in 0 to 301"},
+        {"F.TBX,T\r\n 0  1  99999999999999999999 \r\n\"NAME      ,A~\"\r\n\x1a", 2,
+         "the field-name width 99999999999999999999 is not in 1 to 255"},
         {kHead + "\"SMITH~42~\"\r\n", 5, "the end-of-file mark (code 26) after the last line is missing"},
         {kHead + "\"SMITH~42~\"\x1a", 4, "the last line has no line end"},
         {kHead + "\"SMITH~42~\"\n\x1a", 4, "a line feed without a carriage return"},

@@ -1,16 +1,12 @@
 #include "tool/export_sql.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "sql_servers.h"
+#include "storage/data_file_reading.h"
 #include "tool_run.h"
 
 namespace tallybox::testing {
@@ -18,22 +14,31 @@ namespace {
 
 // A file whose names and values try every way SQL text can go wrong:
 // quotes of both kinds, backslashes, comment and statement marks, a field
-// named as the record-number column, numbers that must keep their text.
+// named as the record-number column, numbers that must keep their text,
+// a blank number that is NULL.
 const std::string kOddName = "O'NEIL \"X\"; --.TBX";
 const std::string kOddFile =
     "F.TBX,IT'S \\ \"A\"\r\n 3  5  15 \r\n"
     "\"NAME           ,A~ZIP            ,N~AGE            ,N~PAY            ,N~tallybox_record,A~\"\r\n"
-    "\"O'NEIL; DROP--~04101~42~37.5~\\~\"\r\n"
+    "\"O'NEIL; DROP--~04101~42~25.50~\\~\"\r\n"
     "\"\\'\\\\ $$x$$ \x81~80201~-3~-0.25~%s~\"\r\n"
-    "\"~~7~42~NULL~\"\r\n\x1a";
+    "\"~~7~ ~NULL~\"\r\n\x1a";
 
 // What every query should give back: the record number, then each field's
-// text, tab-separated, in record order.
-const std::vector<std::string> kRows = {
-    "1\tO'NEIL; DROP--\t04101\t42\t37.5\t\\",
-    "2\t\\'\\\\ $$x$$ \u00FC\t80201\t-3\t-0.25\t%s",
-    "3\t\t\t7\t42\tNULL",
-};
+// value, tab-separated, in record order, with 25.50 as the database shows
+// it.
+std::vector<std::string> odd_rows(const std::string& pay) {
+    return {
+        "1\tO'NEIL; DROP--\t04101\t42\t" + pay + "\t\\",
+        "2\t\\'\\\\ $$x$$ \u00FC\t80201\t-3\t-0.25\t%s",
+        "3\t\t\t7\t\tNULL",
+    };
+}
+// Numbers sort as numbers, a NULL is no number, and the sum adds them.
+const std::string kSelectNumbers =
+    "SELECT \"AGE\" FROM \"O'NEIL \"\"X\"\"; --\" ORDER BY \"AGE\" DESC;\n"
+    "SELECT count(\"PAY\"), sum(\"PAY\") FROM \"O'NEIL \"\"X\"\"; --\";\n";
+const std::vector<std::string> kNumbers = {"42", "7", "-3", "2\t25.25"};
 const std::string kSelect = "SELECT * FROM \"O'NEIL \"\"X\"\"; --\" ORDER BY tallybox_record;\n";
 // Two lists go into one database, each with its rows of the metadata.
 const std::string kSelectMetadata = "SELECT \"table\", key, value FROM tallybox_metadata ORDER BY 1, 2;\n";
@@ -43,36 +48,6 @@ const std::vector<std::string> kMetadataRows = {
     "O'NEIL \"X\"; --\ttitle\tIT'S \\ \"A\""};
 const std::vector<std::string> kFriendsRows = {"1\tSMITH\t42", "2\tJONES\t37"};
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-};
-
-// A shell command of the test's own making (paths of its own folder only).
-CommandRun run(const std::string& command) {
-    CommandRun r;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-    r.status = ::pclose(pipe);
-    return r;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t end = std::min(text.find('\n', pos), text.size());
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
-
-// A path of the test's own folder as one shell word (it holds no single quote).
-std::string shell_word(const std::string& word) { return "'" + word + "'"; }
-
-bool installed(const std::string& program) { return run("command -v " + program + " >/dev/null").status == 0; }
 
 // The SQL text tbxtool writes for the odd file and then for FRIENDS.TBX,
 // in files of the folder, to be loaded in that order into one database.
@@ -98,7 +73,7 @@ TEST(ExportSql, OneTransactionOfQuotedIdentifiersAndQuotedValues) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "BEGIN;\n"
-              "CREATE TABLE \"FRIENDS\" (\"tallybox_record\" BIGINT PRIMARY KEY, \"NAME\" TEXT, \"AGE\" BIGINT);\n"
+              "CREATE TABLE \"FRIENDS\" (\"tallybox_record\" BIGINT PRIMARY KEY, \"NAME\" TEXT, \"AGE\" NUMERIC);\n"
               "INSERT INTO \"FRIENDS\" VALUES ('1', 'SMITH', '42');\n"
               "INSERT INTO \"FRIENDS\" VALUES ('2', 'JONES', '37');\n"
               "CREATE TABLE IF NOT EXISTS \"tallybox_metadata\" (\"table\" TEXT, \"key\" TEXT, \"value\" TEXT, "
@@ -136,75 +111,14 @@ TEST(ExportSql, Sqlite3LoadsItAndGivesBackEveryValue) {
         folder.dir.put("query.sql", query);
         return lines_of(run("sqlite3 -tabs " + db + " < " + shell_word(folder.dir.file("query.sql"))).out);
     };
-    EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows(kSelect), odd_rows("25.5")) << "SQLite keeps a decimal as a REAL";
+    EXPECT_EQ(rows(kSelectNumbers), kNumbers);
     EXPECT_EQ(rows("SELECT * FROM FRIENDS ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT typeof(ZIP), typeof(AGE), typeof(PAY) FROM \"O'NEIL \"\"X\"\"; --\";"),
-              (std::vector<std::string>{"text\tinteger\treal", "text\tinteger\treal", "text\tinteger\tinteger"}));
+              (std::vector<std::string>{"text\tinteger\treal", "text\tinteger\treal", "text\tinteger\tnull"}));
 }
 
-// A PostgreSQL server of the test's own: a cluster in the test's folder,
-// listening on a socket there only, run by an ordinary user (the server
-// refuses the superuser), stopped when the test ends.
-class PrivateServer {
-public:
-    explicit PrivateServer(const std::filesystem::path& dir) : dir_(dir.string()) {
-        // Debian keeps the server's programs in a folder per major version;
-        // the newest is taken, else whatever the PATH finds.
-        std::error_code ignored;
-        int newest = 0;
-        for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ignored)) {
-            int version = std::atoi(entry.path().filename().c_str());
-            if (version > newest && std::filesystem::exists(entry.path() / "bin/initdb")) {
-                newest = version;
-                bin_ = (entry.path() / "bin/").string();
-            }
-        }
-        if (bin_.empty() && !installed("initdb")) return;
-        if (::geteuid() == 0) {
-            if (!installed("runuser") || ::getpwnam("nobody") == nullptr) return;
-            as_user_ = "runuser -u nobody -- ";
-            if (run("chown -R nobody " + shell_word(dir_)).status != 0) return;
-        }
-        CommandRun init = as("initdb --no-sync --auth=trust --username=tallybox --encoding=UTF8 --no-locale -D " +
-                             shell_word(dir_ + "/data"));
-        if (init.status != 0) {
-            problem_ = "initdb failed: " + init.out;
-            return;
-        }
-        CommandRun start = as("pg_ctl -w -D " + shell_word(dir_ + "/data") + " -l " + shell_word(dir_ + "/log") +
-                              " -o \"-k " + dir_ + " -c listen_addresses= -F\" start");
-        if (start.status != 0) {
-            problem_ = "pg_ctl start failed: " + start.out;
-            return;
-        }
-        running_ = true;
-    }
-    ~PrivateServer() {
-        if (running_) as("pg_ctl -w -m immediate -D " + shell_word(dir_ + "/data") + " stop");
-    }
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-
-    bool running() const { return running_; }
-    const std::string& problem() const { return problem_; }
-
-    CommandRun psql(const std::string& arguments) {
-        // Notices (a metadata table that a list loaded before made already)
-        // are no errors; warnings and errors are still shown.
-        return as("psql -X -q -v ON_ERROR_STOP=1 -h " + shell_word(dir_) +
-                  " -U tallybox -d postgres -c 'SET client_min_messages = warning' " + arguments);
-    }
-
-private:
-    CommandRun as(const std::string& command) { return run(as_user_ + bin_ + command); }
-
-    std::string dir_;
-    std::string bin_;
-    std::string as_user_;
-    std::string problem_;
-    bool running_ = false;
-};
 
 TEST(ExportSql, PostgresqlLoadsItAndGivesBackEveryValue) {
     ToolFolder folder;
@@ -223,11 +137,121 @@ TEST(ExportSql, PostgresqlLoadsItAndGivesBackEveryValue) {
         folder.dir.put("query.sql", "\\pset format unaligned\n\\pset tuples_only on\n\\pset fieldsep '\\t'\n" + query);
         return lines_of(server.psql("-f " + shell_word(folder.dir.file("query.sql"))).out);
     };
-    EXPECT_EQ(rows(kSelect), kRows);
+    EXPECT_EQ(rows(kSelect), odd_rows("25.50")) << "a NUMERIC keeps its scale";
+    EXPECT_EQ(rows(kSelectNumbers), kNumbers);
     EXPECT_EQ(rows("SELECT * FROM \"FRIENDS\" ORDER BY tallybox_record;\n"), kFriendsRows);
     EXPECT_EQ(rows(kSelectMetadata), kMetadataRows);
     EXPECT_EQ(rows("SELECT pg_typeof(\"ZIP\"), pg_typeof(\"AGE\"), pg_typeof(\"PAY\") FROM \"O'NEIL \"\"X\"\"; --\" LIMIT 1;"),
-              (std::vector<std::string>{"text\tbigint\tnumeric"}));
+              (std::vector<std::string>{"text\tnumeric\tnumeric"}));
+}
+
+// Two field names that differ only past byte 63, one of characters of two
+// bytes each, in a file whose name is longer than 63 bytes too.
+const std::string kLongName = std::string(70, 'L') + ".TBX";
+const std::string kLongFile = "L.TBX,LONG\r\n 1  3  67 \r\n\"" + std::string(63, 'N') + "_ONE,N~" + std::string(63, 'N') +
+                              "_TWO,N~" + std::string(33, '\x9a') + std::string(34, ' ') + ",A~\"\r\n\"1~2~3~\"\r\n\x1a";
+const std::string kUmlauts = [] {
+    std::string u;
+    for (int i = 0; i < 33; ++i) u += "\u00DC";
+    return u;
+}();
+
+// Past 63 bytes a name is cut where a character begins, and a name that
+// meets one before is cut further for its number.
+TEST(ExportSql, NamesLongerThan63BytesAreShortenedApartAndKeptWhole) {
+    DataFileReading reading = read_data_file(kLongFile);
+    ASSERT_EQ(reading.problem, "");
+    const tool::Table table = tool::table_of(std::move(reading.store), reading.stored_name);
+    const tool::SqlNames names =
+        tool::sql_names(table, tool::table_name_for(kLongName), {"tallybox_record"}, tool::kLongestIdentifier);
+    EXPECT_EQ(names.table, std::string(63, 'L'));
+    const std::string umlauts31 = kUmlauts.substr(0, 62);
+    EXPECT_EQ(names.columns, (std::vector<std::string>{std::string(63, 'N'), std::string(61, 'N') + "_2", umlauts31}));
+    EXPECT_EQ(names.shortened, (std::vector<std::pair<std::string, std::string>>{
+                                   {std::string(63, 'N'), std::string(63, 'N') + "_ONE"},
+                                   {std::string(61, 'N') + "_2", std::string(63, 'N') + "_TWO"},
+                                   {umlauts31, kUmlauts}}));
+    // A name of 63 bytes stays whole; one that meets a taken name is cut for
+    // its number.
+    const tool::Table exact{"", "", {{std::string(63, 'x')}, {"TALLYBOX_RECORD"}, {std::string(63, 'x')}}, {}};
+    EXPECT_EQ(tool::sql_names(exact, "T", {"tallybox_record"}, tool::kLongestIdentifier).columns,
+              (std::vector<std::string>{std::string(63, 'x'), "TALLYBOX_RECORD_2", std::string(61, 'x') + "_2"}));
+    EXPECT_TRUE(tool::sql_names(exact, "T", {}, std::string::npos).shortened.empty()) << "SQLite keeps every name";
+}
+
+TEST(ExportSql, ThePostgresqlDialectSaysItsEncodingAndTheDialectIsForSqlAlone) {
+    ToolFolder folder;
+    folder.dir.put("FRIENDS.TBX", kFriendsFile);
+    ToolResult r = folder.run({"export", "FRIENDS.TBX", "--format", "sql", "--dialect", "postgresql"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "SET client_encoding = 'UTF8';\n" +
+                         folder.run({"export", "FRIENDS.TBX", "--format", "sql", "--dialect=portable"}).out);
+    const std::pair<tool::Words, std::string> wrong[] = {
+        {{"export", "FRIENDS.TBX", "--format", "sql", "--dialect", "mysql"},
+         "tbxtool export: unknown dialect mysql (portable or postgresql); see tbxtool export --help\n"},
+        {{"export", "FRIENDS.TBX", "--dialect", "postgresql"},
+         "tbxtool export: --dialect is for the sql format only; see tbxtool export --help\n"},
+    };
+    for (const auto& [words, err] : wrong) {
+        ToolResult w = folder.run(words);
+        EXPECT_EQ(w.status, 2);
+        EXPECT_EQ(w.err, err);
+        EXPECT_EQ(w.out, "");
+    }
+}
+
+// A client that speaks LATIN1, as on a terminal of that encoding, loads the
+// PostgreSQL dialect into a LATIN1 database as the same letters; a letter
+// LATIN1 lacks is an error, not another letter. Names past 63 bytes load
+// apart.
+TEST(ExportSql, PostgresqlTakesTheDialectIntoALatin1DatabaseAndLongNamesApart) {
+    ToolFolder folder;
+    folder.dir.put("M.TBX", "M.TBX,T\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"M\x9aLLER \xab~\"\r\n\x1a");
+    folder.dir.put("B.TBX", "B.TBX,T\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"\xb0~\"\r\n\x1a");
+    folder.dir.put(kLongName, kLongFile);
+    auto dump = [&](const std::string& name, const std::string& dialect) {
+        ToolResult r = folder.run({"export", name, "--format", "sql", "--dialect", dialect});
+        EXPECT_EQ(r.status, 0) << r.err;
+        folder.dir.put(name + ".sql", r.out);
+        return shell_word(folder.dir.file(name + ".sql"));
+    };
+    const std::string muller = dump("M.TBX", "postgresql"), box = dump("B.TBX", "postgresql"),
+                      long_names = dump(kLongName, "portable");
+    PrivateServer server(folder.dir.path());
+    if (!server.running() && server.problem().empty())
+        GTEST_SKIP() << "PostgreSQL (initdb, pg_ctl, psql) or, as root, runuser and the user nobody are missing: "
+                        "the SQL text is not loaded into PostgreSQL";
+    ASSERT_TRUE(server.running()) << server.problem();
+    auto rows = [&](const std::string& query, const std::string& database) {
+        folder.dir.put("query.sql", "\\pset format unaligned\n\\pset tuples_only on\n\\pset fieldsep '\\t'\n"
+                                    "SET client_encoding = 'UTF8';\n" + query);
+        return lines_of(server.psql("-f " + shell_word(folder.dir.file("query.sql")), database).out);
+    };
+
+    CommandRun made = server.psql("-c \"CREATE DATABASE latin ENCODING 'LATIN1' TEMPLATE template0\"");
+    ASSERT_EQ(made.status, 0) << made.out;
+    CommandRun load = server.psql("-f " + muller, "latin", "PGCLIENTENCODING=LATIN1");
+    ASSERT_EQ(load.status, 0) << load.out;
+    EXPECT_EQ(rows("SELECT \"NAME\", length(\"NAME\") FROM \"M\";\n", "latin"),
+              (std::vector<std::string>{"M\u00DCLLER \u00BD\t8"}));
+    load = server.psql("-f " + box, "latin", "PGCLIENTENCODING=LATIN1");
+    EXPECT_NE(load.status, 0) << "\u2591 has no LATIN1 letter";
+    EXPECT_NE(load.out.find("has no equivalent in encoding \"LATIN1\""), std::string::npos) << load.out;
+
+    load = server.psql("-f " + long_names);
+    ASSERT_EQ(load.status, 0) << load.out;
+    const std::string table = std::string(63, 'L');
+    EXPECT_EQ(rows("SELECT column_name FROM information_schema.columns WHERE table_name = '" + table +
+                       "' ORDER BY ordinal_position;\n",
+                   "postgres"),
+              (std::vector<std::string>{"tallybox_record", std::string(63, 'N'), std::string(61, 'N') + "_2",
+                                        kUmlauts.substr(0, 62)}));
+    EXPECT_EQ(rows("SELECT key, value FROM tallybox_metadata WHERE \"table\" = '" + table + "' ORDER BY key;\n",
+                   "postgres"),
+              (std::vector<std::string>{"column:" + std::string(63, 'N') + "\t" + std::string(63, 'N') + "_ONE",
+                                        "column:" + std::string(61, 'N') + "_2\t" + std::string(63, 'N') + "_TWO",
+                                        "column:" + kUmlauts.substr(0, 62) + "\t" + kUmlauts,
+                                        "stored_name\tL.TBX", "table\t" + std::string(70, 'L'), "title\tLONG"}));
 }
 
 }  // namespace

@@ -83,16 +83,23 @@ TEST(ExportSqlite, TheSqlTextOfAnotherListLoadsIntoTheSameDatabase) {
     EXPECT_EQ(query(path, "SELECT NAME FROM A UNION ALL SELECT NAME FROM B"), (Rows{"SMITH[TEXT]", "JONES[TEXT]"}));
 }
 
-TEST(ExportSqlite, WholeNumbersAreIntegersAndNoValueChangesItsText) {
+// A numeric column keeps whole numbers as INTEGER and decimals as REAL, so
+// that they sort and add as numbers; one value that is no plain decimal
+// keeps the whole column TEXT.
+TEST(ExportSqlite, NumericColumnsHoldNumbersAndNullsAndOthersKeepTheirText) {
     ToolFolder folder;
-    folder.dir.put("Z.TBX", "Z.TBX,T\r\n 2  3  4 \r\n\"ZIP ,N~NO  ,N~PAY ,N~\"\r\n"
-                            "\"04101~80201~1.5~\"\r\n\"99~-3~2.0~\"\r\n\x1a");
+    folder.dir.put("Z.TBX", "Z.TBX,T\r\n 5  3  4 \r\n\"ZIP ,N~DUES,N~PAY ,N~\"\r\n"
+                            "\"04101~25.50~1.5~\"\r\n\"99~100~2.0~\"\r\n\"7~8~,5~\"\r\n\"8~ ~1~\"\r\n"
+                            "\"9~99999999999999999999~2~\"\r\n\x1a");
     ASSERT_EQ(folder.run({"export", "Z.TBX", "--format", "sqlite", "-o", "z.db"}).status, 0);
     const std::string db = folder.dir.file("z.db");
     EXPECT_EQ(query(db, "SELECT sql FROM sqlite_master WHERE name = 'Z'"),
-              Rows{"CREATE TABLE \"Z\" (\"ZIP\" TEXT, \"NO\" INTEGER, \"PAY\" TEXT)[TEXT]"});
-    EXPECT_EQ(query(db, "SELECT * FROM Z ORDER BY rowid"),
-              (Rows{"04101[TEXT]|80201[INTEGER]|1.5[TEXT]", "99[TEXT]|-3[INTEGER]|2.0[TEXT]"}));
+              Rows{"CREATE TABLE \"Z\" (\"ZIP\" TEXT, \"DUES\" NUMERIC, \"PAY\" TEXT)[TEXT]"});
+    EXPECT_EQ(query(db, "SELECT ZIP, DUES FROM Z ORDER BY DUES DESC"),
+              (Rows{"9[TEXT]|1.0e+20[REAL]", "99[TEXT]|100[INTEGER]", "04101[TEXT]|25.5[REAL]", "7[TEXT]|8[INTEGER]",
+                    "8[TEXT]|NULL[NULL]"}));
+    EXPECT_EQ(query(db, "SELECT PAY FROM Z ORDER BY rowid"),
+              (Rows{"1.5[TEXT]", "2.0[TEXT]", ",5[TEXT]", "1[TEXT]", "2[TEXT]"}));
 }
 
 TEST(ExportSqlite, NamesFromTheFileAreQuotedAndValuesBound) {

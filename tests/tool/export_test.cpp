@@ -77,48 +77,47 @@ TEST(ExportCsv, ReadsBackAsTheSameRowsThroughTheCsvReader) {
     EXPECT_EQ(rows[2].fields, (std::vector<std::string>{"x", " y "}));
 }
 
-TEST(NumberKind, OnlyATextThatReadsBackAsItselfIsANumber) {
-    using tool::NumberKind;
-    const std::pair<std::string, NumberKind> cases[] = {
-        {"42", NumberKind::Integer},       {"-7", NumberKind::Integer},     {"0", NumberKind::Integer},
-        {"80201", NumberKind::Integer},    {"9007199254740992", NumberKind::Integer},
-        {"37.5", NumberKind::Decimal},     {"-0.25", NumberKind::Decimal},  {"0.1", NumberKind::Decimal},
-        {"04101", NumberKind::Text},       {"-0", NumberKind::Text},        {"1.0", NumberKind::Text},
-        {"37.50", NumberKind::Text},       {".5", NumberKind::Text},        {"5.", NumberKind::Text},
-        {"+5", NumberKind::Text},          {" 7", NumberKind::Text},        {"7 ", NumberKind::Text},
-        {"1E3", NumberKind::Text},         {"1e3", NumberKind::Text},       {"&H1F", NumberKind::Text},
-        {"", NumberKind::Text},            {"-", NumberKind::Text},         {"1 000", NumberKind::Text},
-        {"9007199254740993", NumberKind::Text},  // a double holds it as ...992
-        {"0.12345678901234567", NumberKind::Text},  // more digits than SQLite writes back
-        {"nan", NumberKind::Text},         {"inf", NumberKind::Text},
+TEST(ExportNumbers, AnOptionalMinusDigitsWithoutALeadingZeroAndAPointWithDigits) {
+    const std::pair<std::string, bool> cases[] = {
+        {"42", true},     {"-7", true},      {"0", true},      {"-0", true},       {"25.50", true},
+        {"-3.75", true},  {"0.5", true},     {"100", true},    {"1.0", true},      {"99999999999999999999", true},
+        {"04101", false}, {"00", false},     {"-01.5", false}, {".5", false},      {"5.", false},
+        {"+5", false},    {" 7", false},     {"7 ", false},    {"1E3", false},     {"1e3", false},
+        {"&H1F", false},  {"", false},       {"-", false},     {"1 000", false},   {"1,5", false},
+        {"1.2.3", false}, {"nan", false},    {"inf", false},   {"--1", false},     {"-.5", false},
     };
-    for (const auto& [text, kind] : cases) EXPECT_EQ(tool::number_kind(text), kind) << '"' << text << '"';
+    for (const auto& [text, plain] : cases) EXPECT_EQ(tool::plain_decimal(text), plain) << '"' << text << '"';
 }
 
-TEST(ExportJson, IsReadByAJsonParserWithNumbersWhereNumericFieldsHoldThem) {
-    std::string file = data_file({{"NAME", 'A'}, {"AGE", 'N'}, {"CODE", 'A'}, {"NAME", 'A'}, {"", 'N'}},
-                                 {"SMITH \\J~42~007~S~ 1.5E3 ~", "J\x81NES~,5~12~J~&H1F~",
-                                  "\\~-0.25~ 1 ~X~1 000~"});
-    Json json = JsonReader::parse(tool::json_text(table(file)));
+TEST(ExportJson, IsReadByAJsonParserWithTheNumbersOfNumericColumnsAsNumbers) {
+    std::string file = data_file({{"NAME", 'A'}, {"DUES", 'N'}, {"CODE", 'A'}, {"NAME", 'A'}, {"", 'N'}, {"AGE", 'N'}},
+                                 {"SMITH \\J~25.50~007~S~ 1.5E3 ~42~", "J\x81NES~ ~12~J~&H1F~,5~",
+                                  "\\~-3.75~ 1 ~X~1 000~~"});
+    const std::string text = tool::json_text(table(file));
+    Json json = JsonReader::parse(text);
     const JsonArray& rows = json.array();
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::string> keys;
     for (const auto& [key, value] : rows[0].object()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"NAME", "AGE", "CODE", "NAME_2", "FIELD5"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"NAME", "DUES", "CODE", "NAME_2", "FIELD5", "AGE"}));
 
     EXPECT_EQ(rows[0].at("NAME").string(), "SMITH \\J");
-    EXPECT_EQ(rows[0].at("AGE").number(), 42);
+    EXPECT_NE(text.find("\"DUES\": 25.50,"), std::string::npos) << "a number keeps its own digits: " << text;
+    EXPECT_EQ(rows[0].at("DUES").number(), 25.5);
+    EXPECT_TRUE(rows[1].at("DUES").is_null()) << "a blank value of a numeric column is null";
+    EXPECT_EQ(rows[2].at("DUES").number(), -3.75);
     EXPECT_EQ(rows[0].at("CODE").string(), "007") << "an alphanumeric field keeps its text";
-    EXPECT_EQ(rows[0].at("FIELD5").string(), " 1.5E3 ") << "a number only where its text reads back the same";
     EXPECT_EQ(rows[1].at("NAME").string(), "J\u00FCNES");
-    EXPECT_EQ(rows[1].at("AGE").string(), ",5") << "what ADD takes for a number need not read as one";
-    EXPECT_EQ(rows[1].at("FIELD5").string(), "&H1F");
-    EXPECT_EQ(rows[2].at("NAME").string(), "\\");
-    EXPECT_EQ(rows[2].at("AGE").number(), -0.25);
-    EXPECT_EQ(rows[2].at("FIELD5").string(), "1 000");
+    // One value that is no plain decimal keeps the whole column text: what
+    // ADD takes for a number need not be one.
+    EXPECT_EQ(rows[0].at("FIELD5").string(), " 1.5E3 ");
+    EXPECT_EQ(rows[0].at("AGE").string(), "42");
+    EXPECT_EQ(rows[1].at("AGE").string(), ",5");
+    EXPECT_EQ(rows[2].at("AGE").string(), "") << "a blank of a text column stays its text";
 
-    std::string zips = tool::json_text(table(data_file({{"ZIP", 'N'}, {"NO", 'N'}}, {"04101~80201~"})));
+    std::string zips = tool::json_text(table(data_file({{"ZIP", 'N'}, {"NO", 'N'}}, {"04101~80201~", "80202~7~"})));
     EXPECT_NE(zips.find("\"ZIP\": \"04101\", \"NO\": 80201}"), std::string::npos) << zips;
+    EXPECT_NE(zips.find("\"ZIP\": \"80202\", \"NO\": 7}"), std::string::npos) << zips;
 
     EXPECT_EQ(JsonReader::parse(tool::json_text(table(data_file({{"A", 'A'}}, {})))).array().size(), 0u);
 }

@@ -137,6 +137,47 @@ TEST(Import, TakesWhatAddTakesForANumberAndTheLimitsExactly) {
     }
 }
 
+// The header line tells the separator: a comma where it holds one outside
+// double quotes, else its first semicolon or tab; --separator names it.
+TEST(Import, TakesTheSeparatorFromTheHeaderLineOrFromSeparator) {
+    struct Case {
+        std::string csv;
+        tool::Words more;
+        std::string exported;  // the new file as CSV
+        std::string err;
+    };
+    const std::string semicolons = "tbxtool import: in.csv: values separated by semicolons, as in its header line\n";
+    const Case cases[] = {
+        {"Name;City\r\nM\xC3\xBCller;Wien, Ost\r\n", {}, "Name,City\r\nM\u00FCller,\"Wien, Ost\"\r\n", semicolons},
+        {"\xEF\xBB\xBFName;City\n\"A;B\";\"C D\"\n", {}, "Name,City\r\nA;B,C D\r\n", semicolons},
+        {"\"Name, first\";City\nA;B\n", {}, "\"Name, first\",City\r\nA,B\r\n", semicolons},
+        {"Name\tTown;City\nA\tB;C\n", {}, "Name,Town;City\r\nA,B;C\r\n",
+         "tbxtool import: in.csv: values separated by tabs, as in its header line\n"},
+        {"Name,City;Zip\nA,B;C\n", {}, "Name,City;Zip\r\nA,B;C\r\n", ""},
+        {"Name\nA;B\n", {}, "Name\r\nA;B\r\n", ""},
+        {"Name;City\nA;B\n", {"--separator", ";"}, "Name,City\r\nA,B\r\n", ""},
+        {"Name|City\nA|B\n", {"--separator=|"}, "Name,City\r\nA,B\r\n", ""},
+        {"Name\tCity\nA\tB\n", {"--separator", "tab"}, "Name,City\r\nA,B\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        ToolFolder folder;
+        folder.dir.put("in.csv", c.csv);
+        tool::Words words{"import", "in.csv", "-o", "NEW.TBX"};
+        words.insert(words.end(), c.more.begin(), c.more.end());
+        ToolResult r = folder.run(words);
+        EXPECT_EQ(r.status, 0) << c.csv << r.err;
+        EXPECT_EQ(r.err, c.err) << c.csv;
+        EXPECT_EQ(folder.run({"export", "NEW.TBX"}).out, c.exported) << c.csv;
+    }
+    // A comma named for a file of semicolons: the tab of a field name is
+    // refused, and nothing is said of the separator.
+    ToolFolder folder;
+    folder.dir.put("in.csv", "Name\tCity\nA\tB\n");
+    ToolResult r = folder.run({"import", "in.csv", "-o", "NEW.TBX", "--separator", ","});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("in.csv:1: field name 1 holds a line end or a control character"), 0u) << r.err;
+}
+
 TEST(Import, NeverReplacesAFileWithoutForce) {
     ToolFolder folder;
     folder.dir.put("in.csv", "A\nx\n");
@@ -163,6 +204,10 @@ TEST(Import, WrongWordsAreRefusedBeforeAnythingIsRead) {
         {{"import", "-o", "N.TBX"}, 2, "name exactly one CSV file"},
         {{"import", "in.csv", "-o", "N.TBX", "--types", "A"}, 2, "--types names 1 type for 2 columns"},
         {{"import", "in.csv", "-o", "N.TBX", "--types", "A,n"}, 2, "--types takes A or N for each column, not \"n\""},
+        {{"import", "none.csv", "-o", "N.TBX", "--separator", ";;"}, 2,
+         "tbxtool import: --separator takes one character, such as ; or tab, not \";;\"; see tbxtool import --help"},
+        {{"import", "in.csv", "-o", "N.TBX", "--separator", "\""}, 2, "--separator takes one character"},
+        {{"import", "in.csv", "-o", "N.TBX", "--separator", "\xC2\xA7"}, 2, "--separator takes one character"},
         {{"import", "none.csv", "-o", "N.TBX"}, 2, "tbxtool: none.csv: No such file or directory"},
         {{"import", "in.csv", "-o", "N\".TBX"}, 1, "a double quote in the file name cannot be read back"},
         {{"import", "in.csv", "-o", "N.TBX", "--title", "SAY \"HI\""}, 1, "the title holds ~ or a double quote"},

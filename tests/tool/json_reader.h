@@ -20,6 +20,7 @@ using JsonObject = std::vector<std::pair<std::string, Json>>;  // in the order w
 struct Json {
     std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>> v;
 
+    bool is_null() const { return std::holds_alternative<std::nullptr_t>(v); }
     bool is_number() const { return std::holds_alternative<double>(v); }
     bool is_string() const { return std::holds_alternative<std::string>(v); }
     double number() const { return std::get<double>(v); }

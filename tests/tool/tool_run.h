@@ -16,10 +16,11 @@ struct ToolResult {
 
 class ToolFolder {
 public:
-    ToolResult run(const tool::Words& words) {
+    // As on terminals where terminals says so.
+    ToolResult run(const tool::Words& words, tool::Terminals terminals = {}) {
         std::ostringstream out, err;
         DiskFiles files(dir.path().string());
-        tool::Context io{out, err, files};
+        tool::Context io{out, err, files, terminals};
         ToolResult r;
         r.status = tool::run_tool(words, io);
         r.out = out.str();
