@@ -68,7 +68,7 @@ using RecordChange = std::variant<Addition, Editing, Deletion, Sorting, Duplicat
 struct ChangeSummary {
     enum class Kind { Addition, Editing, Deletion, Sorting, Duplication };
     Kind kind = Kind::Addition;
-    // The records added, changed or removed, or the copies made.
+    // The records added, changed, removed or sorted, or the copies made.
     int records = 0;
     // SORT's field and whether its last word was the key.
     int field = 0;
