@@ -32,6 +32,15 @@ RecordEdit edit_of(int n, std::string_view before, std::string_view after) {
             std::string(after.substr(at, after.size() - at - same_end))};
 }
 
+// UNDO and REDO alike: the entry the history stepped to, if any, taken
+// back or put back, which is a change like any other.
+std::optional<ChangeSummary> step(Store& store, RecordChange* entry, void (*apply)(Store&, RecordChange&)) {
+    if (!entry) return std::nullopt;
+    apply(store, *entry);
+    store.mark_changed();
+    return summary(*entry);
+}
+
 }  // namespace
 
 void Store::append_record(std::string record) {
@@ -67,20 +76,8 @@ void Store::copy_record(int n, int copies) {
     make(*this, Duplication{slot_number(n), slot_number(record_count + 1), slot_number(copies)});
 }
 
-std::optional<ChangeSummary> Store::undo() {
-    RecordChange* entry = history.step_back();
-    if (!entry) return std::nullopt;
-    tallybox::undo(*this, *entry);
-    mark_changed();
-    return summary(*entry);
-}
+std::optional<ChangeSummary> Store::undo() { return step(*this, history.step_back(), tallybox::undo); }
 
-std::optional<ChangeSummary> Store::redo() {
-    RecordChange* entry = history.step_forward();
-    if (!entry) return std::nullopt;
-    tallybox::redo(*this, *entry);
-    mark_changed();
-    return summary(*entry);
-}
+std::optional<ChangeSummary> Store::redo() { return step(*this, history.step_forward(), tallybox::redo); }
 
 }  // namespace tallybox

@@ -14,6 +14,7 @@
 
 #include "commands/program.h"
 #include "storage/data_file.h"
+#include "support/sample_records.h"
 #include "support/store_invariants.h"
 #include "support/test_console.h"
 
@@ -36,14 +37,9 @@ public:
     Store loaded_file() {
         Store store;
         store.file_title = "MEMBERS";
-        store.field_count = kFields;
-        store.field_name_width = 10;
-        store.field_definitions[1] = "NAME      ,A";
-        store.field_definitions[2] = "CITY      ,A";
-        store.field_definitions[3] = "AGE       ,N";
-        for (int i = 1; i <= kLoadedRecords; ++i)
-            store.records[static_cast<std::size_t>(i)] = word() + " " + word() + "~" + word() + "~" + age() + "~";
-        store.record_count = kLoadedRecords;
+        std::vector<Values> records;
+        for (int i = 1; i <= kLoadedRecords; ++i) records.push_back({word() + " " + word(), word(), age()});
+        fill_store(store, {"NAME      ,A", "CITY      ,A", "AGE       ,N"}, records);
         return store;
     }
 

@@ -5,6 +5,7 @@
 
 #include "storage/data_file.h"
 #include "storage/data_file_reading.h"
+#include "support/sample_records.h"
 #include "support/scripted_session.h"
 #include "support/store_invariants.h"
 #include "support/test_console.h"
@@ -14,21 +15,22 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-const Records kLoaded = {"JOHN SMITH~BOSTON~42~", "MARY JONES~DENVER~37~", "ANN BAKER~AUSTIN~29~",
-                         "PAUL ADAMS~CHICAGO~51~"};
+Records records_of(const Store& store) {
+    return {store.records.begin() + 1, store.records.begin() + 1 + store.record_count};
+}
 
 Store club_store() {
     Store store;
     store.file_title = "THE CLUB";
-    store.field_count = 3;
-    store.field_name_width = 10;
-    store.field_definitions[1] = "NAME      ,A";
-    store.field_definitions[2] = "CITY      ,A";
-    store.field_definitions[3] = "AGE       ,N";
-    for (const std::string& record : kLoaded) store.records[static_cast<std::size_t>(++store.record_count)] = record;
+    fill_store(store, {"NAME      ,A", "CITY      ,A", "AGE       ,N"},
+               {{"JOHN SMITH", "BOSTON", "42"},
+                {"MARY JONES", "DENVER", "37"},
+                {"ANN BAKER", "AUSTIN", "29"},
+                {"PAUL ADAMS", "CHICAGO", "51"}});
     return store;
 }
 
+const Records kLoaded = records_of(club_store());
 const std::string kClubFile = data_file_bytes(club_store(), "CLUB.TBX");
 
 // At the command prompt, right after the load of CLUB.TBX.
@@ -38,9 +40,6 @@ ScriptedSession loaded_club() {
     return s;
 }
 
-Records records_of(const Store& store) {
-    return {store.records.begin() + 1, store.records.begin() + 1 + store.record_count};
-}
 Records records(ScriptedSession& s) { return records_of(s.store()); }
 
 // The records in the order of the slots of kLoaded named, from 1.
