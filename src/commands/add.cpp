@@ -72,9 +72,7 @@ void add_records(Session& s) {
         const int n = store.record_count + 1;
         std::string record;
         if (!enter_record(s, n, record)) break;
-        store.records[static_cast<std::size_t>(n)] = std::move(record);
-        store.record_count = n;
-        store.mark_changed();
+        store.append_record(std::move(record));
         ++added;
         screen.blank_line();
     }

@@ -33,11 +33,9 @@ void edit_record(Session& s, int n) {
             write_field_line(s, j, Output::Screen);
             edit_value(s, j);
         }
-        std::string& record = store.records[static_cast<std::size_t>(n)];
         std::string edited;
         if (build_record(store, store.field_count, edited)) {
-            if (edited != record) store.mark_changed();
-            record = std::move(edited);
+            store.replace_record(n, edited);
             return;
         }
         s.console.beep();

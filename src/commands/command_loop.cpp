@@ -64,6 +64,8 @@ void command_loop(Session& s) {
         }
         s.console.clear_screen();
         run_command(s, command);
+        // Whatever the command changed is one entry for UNDO.
+        s.store.history.end_command();
     }
 }
 

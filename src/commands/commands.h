@@ -55,6 +55,15 @@ void dup_record(Session& s);
 // message; the records after them move down so that no slot is left empty.
 void delete_records(Session& s);
 
+// UNDO: takes back the last command that changed the records, whole, and
+// says in one line what it was; each further UNDO the command before,
+// back to the records as they were loaded or defined.
+void undo_change(Session& s);
+
+// REDO: puts back what the last UNDO took back, until a command changes the
+// records again.
+void redo_change(Session& s);
+
 // Menu choice 2, the load: asks for a data file and reads it into the
 // record store. Returns when the store holds the file; giving up at the
 // retry question is program end.

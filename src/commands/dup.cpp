@@ -53,9 +53,7 @@ int ask_copies(Session& s) {
 void append_copies(Session& s, int n, int wanted) {
     Store& store = s.store;
     const int made = std::min(wanted, kRecordLimit - store.record_count);
-    const std::string record = store.records[static_cast<std::size_t>(n)];
-    for (int k = 0; k < made; ++k) store.records[static_cast<std::size_t>(++store.record_count)] = record;
-    if (made > 0) store.mark_changed();
+    if (made > 0) store.copy_record(n, made);
     if (made < wanted) {
         Channel& screen = s.screen();
         screen.text("** FILE IS FULL: ONLY", Sep::Join);

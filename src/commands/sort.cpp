@@ -60,10 +60,12 @@ int first_overflowing_key(const Store& store, const KeyTable& keys) {
 // character by character as unsigned byte values (the standard char traits
 // do exactly that), a shorter text before a longer one that begins with it.
 // The exchanges are made in a table of slot numbers, and the records are
-// put in their new order once at the end: a short key lives inside its
-// string, which an exchange would copy. True when any record moved.
+// put in the new order once at the end (a short key lives inside its
+// string, which an exchange would copy). The result is that table: slot i
+// of the new order holds the number of the slot its record comes from. It
+// is empty when no record moves, which is no change.
 template <class SortKey>
-bool shell_sort(Store& store, const std::vector<SortKey>& keys) {
+std::vector<std::size_t> sorted_order(const Store& store, const std::vector<SortKey>& keys) {
     const auto n = static_cast<std::size_t>(store.record_count);
     std::vector<std::size_t> slot(n + 1);
     std::iota(slot.begin(), slot.end(), 0);
@@ -81,11 +83,8 @@ bool shell_sort(Store& store, const std::vector<SortKey>& keys) {
             }
         }
     }
-    if (!moved) return false;
-    std::vector<std::string> sorted(n + 1);
-    for (std::size_t i = 1; i <= n; ++i) sorted[i] = std::move(store.records[slot[i]]);
-    for (std::size_t i = 1; i <= n; ++i) store.records[i] = std::move(sorted[i]);
-    return true;
+    if (!moved) slot.clear();
+    return slot;
 }
 
 // The value of each numeric key, read once: a key's reading depends on its
@@ -125,8 +124,9 @@ void sort_records(Session& s) {
         }
     }
     screen.text("START OF SORT");
-    const bool moved = numeric ? shell_sort(store, key_values(store, keys)) : shell_sort(store, key_texts(store, keys));
-    if (moved) store.mark_changed();
+    const std::vector<std::size_t> order =
+        numeric ? sorted_order(store, key_values(store, keys)) : sorted_order(store, key_texts(store, keys));
+    if (!order.empty()) store.reorder_records(order, f, by_last_word);
     screen.text("END OF SORT");
 }
 

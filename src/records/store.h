@@ -3,8 +3,13 @@
 // in fixed tables allocated once.
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "records/change_history.h"
 
 namespace tallybox {
 
@@ -36,11 +41,36 @@ struct Store {
     // and never while nothing changed.
     unsigned long changes = 0;
 
+    // What the commands changed, for UNDO and REDO. A store is new after
+    // LOAD and before the structure of a new file is defined, and so is its
+    // history.
+    ChangeHistory history;
+
     // Every change to the records goes through here.
     void mark_changed() {
         unsaved = true;
         ++changes;
     }
+
+    // The commands' changes to the record table: each is made, marked and
+    // entered in the history, in the entry of the command under way.
+    // ADD: record after the last one.
+    void append_record(std::string record);
+    // CHANGE: record n becomes edited; nothing happens when it is the same.
+    void replace_record(int n, std::string_view edited);
+    // DELETE: records first to last taken out, those after them moving down.
+    void remove_records(int first, int last);
+    // SORT on field f: slot i of the new order takes the record of slot
+    // from[i], i from 1 to the record count.
+    void reorder_records(const std::vector<std::size_t>& from, int f, bool by_last_word);
+    // DUP: copies of record n after the last record; the table has room.
+    void copy_record(int n, int copies);
+
+    // UNDO: the last entry of the history that stands in the table taken
+    // back; REDO: the last one taken back put back. Either counts as a
+    // change. What the entry did; nothing when there is no such entry.
+    std::optional<ChangeSummary> undo();
+    std::optional<ChangeSummary> redo();
 
     // Whether j is the number of one of the fields, 1 to field count.
     bool names_field(int j) const { return j >= 1 && j <= field_count; }

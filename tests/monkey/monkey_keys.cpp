@@ -9,9 +9,9 @@ namespace {
 
 constexpr std::string_view kCommandPrompt = "(COMMAND): ";
 
-constexpr std::array<std::string_view, 22> kCommands = {
+constexpr std::array<std::string_view, 24> kCommands = {
     "ADD", "LIST", "CHANGE", "LABELS", "HELP", "SEARCH", "SUM", "SAVE", "DELETE", "SORT", "DUP",
-    "FREE", "TOP", "PRINT", "COUNT", "add", "?", "LISTING", "XYZ", "", "  LIST", "END"};
+    "FREE", "TOP", "PRINT", "COUNT", "UNDO", "REDO", "add", "?", "LISTING", "XYZ", "", "  LIST", "END"};
 
 constexpr std::array<std::string_view, 12> kAnswers = {"A", "O", "R", "Y", "N", "S", "P", "STOP",
                                                          "a", "y", "1", "3"};

@@ -5,7 +5,8 @@
 // then be a complete data file holding the store as it was at the last wait
 // the child reached, or at the one it was about to reach (whose write may
 // have finished just before the kill). TALLYBOX_SIGKILLS sets how many
-// kills; the default keeps CI quick.
+// kills; the default keeps CI quick. A run killed after UNDO must leave
+// the records UNDO brought back.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -285,6 +286,39 @@ TEST(TwoKilledRunsInOneFolder, EachKeepsItsOwnRescueFile) {
     EXPECT_EQ(second.store.file_title, "SECOND");
     EXPECT_EQ(records_of(dir.get("RESCUE.TBX")), (std::vector<std::string>{"A1~", "A2~", "A3~"}));
     EXPECT_EQ(records_of(dir.get("RESCUE1.TBX")), (std::vector<std::string>{"B1~", "B2~"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing else is left";
+}
+
+// A run killed at the prompt after UNDO: the rescue file holds the records
+// UNDO brought back, not those of the command it took back.
+TEST(KillAfterUndo, TheRescueFileHoldsTheRecordsUndoBroughtBack) {
+    TempDir dir;
+    dir.put("HUNDRED.TBX", data_file_bytes(hundred_records(), "HUNDRED.TBX"));
+    const std::vector<Key> script = typed("2HUNDRED\rDELETE\rR\r10\r12\rSORT\r1\rN\rUNDO\r");
+    Pipe ready;
+    pid_t child = ::fork();
+    if (child == 0) {
+        DiskFiles disk(dir.path().string());
+        run_counted(
+            disk,
+            [&](std::size_t n, const Store&) {
+                if (n < script.size()) return;
+                ready.put();
+                for (;;) ::pause();
+            },
+            script);
+        ::_exit(3);
+    }
+    ready.take();
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const Store hundred = hundred_records();
+    std::vector<std::string> deleted(hundred.records.begin() + 1, hundred.records.begin() + 1 + kRecords);
+    deleted.erase(deleted.begin() + 9, deleted.begin() + 12);
+    EXPECT_EQ(records_of(dir.get("RESCUE.TBX")), deleted);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing else is left";
 }
 
