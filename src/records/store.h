@@ -17,8 +17,10 @@ inline constexpr char kFieldSeparator = '~';
 inline constexpr int kRecordLimit = 301;
 inline constexpr int kMaxFields = 21;
 inline constexpr std::size_t kMaxRecordLength = 255;
-// The longest file title and file name: what a typed line can hold.
+// The longest file title: what a typed line can hold.
 inline constexpr std::size_t kMaxTitleLength = 255;
+// The longest stored file name: a typed line and the ".TBX" SAVE adds.
+inline constexpr std::size_t kMaxStoredNameLength = kMaxTitleLength + 4;
 // Characters that the data file cannot carry inside a value or a name: the
 // field separator splits it, and a double quote ends its quoted line.
 inline constexpr std::string_view kUnsaveableCharacters = "~\"";

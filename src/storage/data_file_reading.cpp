@@ -130,7 +130,7 @@ private:
             return false;
         }
         if (!read_line_two(lines_[1])) return false;
-        r_.header_read = line_one_read && r_.stored_name.size() <= kMaxTitleLength &&
+        r_.header_read = line_one_read && r_.stored_name.size() <= kMaxStoredNameLength &&
                          r_.store.file_title.size() <= kMaxTitleLength;
         return true;
     }
@@ -147,14 +147,15 @@ private:
                    not_a_data_file("ITS FIRST LINE HAS NO COMMA BETWEEN FILE NAME AND TITLE"));
             return false;
         }
-        for (const auto& [text, what, what_loaded] :
-             {std::tuple{&r_.stored_name, "stored file name", "FILE NAME"}, {&r_.store.file_title, "file title", "TITLE"}})
-            if (text->size() > kMaxTitleLength)
+        for (const auto& [text, most, what, what_loaded] :
+             {std::tuple{&r_.stored_name, kMaxStoredNameLength, "stored file name", "FILE NAME"},
+              {&r_.store.file_title, kMaxTitleLength, "file title", "TITLE"}})
+            if (text->size() > most)
                 refuse(1,
                        "the " + std::string(what) + " holds " + std::to_string(text->size()) + " characters, at most " +
-                           std::to_string(kMaxTitleLength) + " fit",
-                       not_a_data_file("ITS " + std::string(what_loaded) + " IS LONGER THAN " +
-                                       std::to_string(kMaxTitleLength) + " CHARACTERS"));
+                           std::to_string(most) + " fit",
+                       not_a_data_file("ITS " + std::string(what_loaded) + " IS LONGER THAN " + std::to_string(most) +
+                                       " CHARACTERS"));
         if ((r_.stored_name + r_.store.file_title).find_first_of("\r\n") != std::string::npos)
             refuse(1, "a double quote in line 1 is not closed on the line",
                    not_a_data_file("A DOUBLE QUOTE IN ITS FIRST LINE IS NOT CLOSED"));
@@ -195,6 +196,7 @@ private:
             return false;
         }
         record_count_ = numbers[0].value;
+        record_count_shown_ = numbers[0].shown();
         field_count_ = numbers[1].value;
         width_ = numbers[2].value;
         // The record count bounds nothing that follows, and the load counts
@@ -300,10 +302,10 @@ private:
         }
         if (found != record_count_)
             warn(2,
-                 "the file header says " + count_of(record_count_, "record") + ", the file holds " +
-                     count_of(found, "record line"),
-                 "** THE FILE HEADER SAYS " + std::to_string(record_count_) + " RECORDS, THE FILE HOLDS " +
-                     std::to_string(found) + " **");
+                 "the file header says " + record_count_shown_ + (record_count_ == 1 ? " record" : " records") +
+                     ", the file holds " + count_of(found, "record line"),
+                 "** THE FILE HEADER SAYS " + record_count_shown_ + " RECORDS, THE FILE HOLDS " + std::to_string(found) +
+                     " **");
         r_.store.record_count = static_cast<int>(std::min<long long>(found, kRecordLimit));
     }
 
@@ -342,6 +344,7 @@ private:
     std::size_t uncounted_ = 0;
     DataFileReading r_;
     long long record_count_ = 0, field_count_ = 0, width_ = 0;
+    std::string record_count_shown_;  // as the file has it
 };
 
 }  // namespace

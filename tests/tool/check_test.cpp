@@ -88,9 +88,10 @@ TEST(Check, EachBrokenRuleIsFoundOnItsLine) {
         {kHead + "\"SMITH~4", 4, "cut off by the end of the file: its closing double quote is missing"},
         {"F.TBX," + std::string(300, 'T') + "\r\n 0  0  10 \r\n\"\"\r\n\x1a", 1,
          "the file title holds 300 characters, at most 255 fit"},
-        {std::string(256, 'N') + ",T\r\n 0  0  10 \r\n\"\"\r\n\x1a", 1,
-         "the stored file name holds 256 characters, at most 255 fit"},
-        {"F.TBX,T\r\n 99999999999999999999  1  10 \r\n\x1a", 2, "the record count 99999999999999999999 is not in"},
+        {std::string(260, 'N') + ",T\r\n 0  0  10 \r\n\"\"\r\n\x1a", 1,
+         "the stored file name holds 260 characters, at most 259 fit"},
+        {"F.TBX,T\r\n 99999999999999999999  1  10 \r\n\"NAME      ,A~\"\r\n\x1a", 2,
+         "the file header says 99999999999999999999 records, the file holds 0 record lines"},
     };
     for (const Case& c : cases) {
         auto problems = check_data_file(c.file);
