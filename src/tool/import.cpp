@@ -199,6 +199,13 @@ Store import_store(std::string_view csv, char separator, const Arguments& args, 
     Store store;
     std::string title = args.value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
     if (auto bytes = stored_text(title, 0, "the title", refusals)) store.file_title = *bytes;
+    // What the program would refuse to load.
+    if (store.file_title.size() > kMaxTitleLength)
+        refusals.add(0, "a title of " + std::to_string(store.file_title.size()) + " characters, at most " +
+                            std::to_string(kMaxTitleLength) + " fit");
+    if (stored_name.size() > kMaxStoredNameLength)
+        refusals.add(0, "a file name of " + std::to_string(stored_name.size()) + " characters, at most " +
+                            std::to_string(kMaxStoredNameLength) + " fit");
     // As SAVE refuses it: a double quote in line 1 cuts the header short.
     if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
     define_fields(store, header, types, refusals);

@@ -80,6 +80,7 @@ TEST(Import, RefusesWhatADataFileCannotHoldWithTheLineAndWritesNothing) {
         std::string csv;
         std::string types;
         std::string err;
+        std::string title = {};
     };
     const Case cases[] = {
         {columns22 + "\n", "", "in.csv:1: 22 columns, a data file holds at most 21 fields"},
@@ -105,12 +106,14 @@ TEST(Import, RefusesWhatADataFileCannotHoldWithTheLineAndWritesNothing) {
         {"", "", "in.csv:1: no header row"},
         {"A\n" + std::string(256, 'n') + "\n", "", "in.csv:2: the record is longer than 255"},
         {std::string(256, 'n') + "\n", "", "in.csv:1: a field name of 256 characters, at most 255 fit"},
+        {"A\nx\n", "", "tbxtool import: a title of 256 characters, at most 255 fit", std::string(256, 't')},
     };
     for (const Case& c : cases) {
         ToolFolder folder;
         folder.dir.put("in.csv", c.csv);
         tool::Words words{"import", "in.csv", "-o", "NEW.TBX"};
         if (!c.types.empty()) words.insert(words.end(), {"--types", c.types});
+        if (!c.title.empty()) words.insert(words.end(), {"--title", c.title});
         ToolResult r = folder.run(words);
         EXPECT_EQ(r.status, 1) << c.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << "expected " << c.err << "\ngot " << r.err;
