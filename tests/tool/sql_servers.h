@@ -103,8 +103,11 @@ public:
     }
 
 private:
+    // In the server's own folder: the user the server runs as may not be
+    // let into the folder the tests were started in (a private home).
     CommandRun as(const std::string& command, const std::string& environment = "") {
-        return run(as_user_ + (environment.empty() ? "" : "env " + environment + " ") + bin_ + command);
+        return run("cd " + shell_word(dir_) + " && " + as_user_ + (environment.empty() ? "" : "env " + environment + " ") +
+                   bin_ + command);
     }
 
     std::string dir_;
