@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "platform/disk_files.h"
+#include "platform/file_names.h"
 #include "platform/installed_files.h"
 #include "platform/printer.h"
 #include "platform/system_clock.h"
@@ -44,16 +45,28 @@ int exit_status(tallybox::RunEnd end, const tallybox::Terminal& terminal) {
     return kExitFatal;
 }
 
+// The folders the run keeps its files in, the current directory and the
+// state folder, their files named as the program names them.
+struct Folders {
+    explicit Folders(const tallybox::FileNameCodec& codec) : here(here_on_disk, codec), state(state_on_disk, codec) {}
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+
+    tallybox::DiskFiles here_on_disk;
+    tallybox::LocaleFileNames here;
+    const std::string state_path = tallybox::state_folder();
+    tallybox::DiskFiles state_on_disk{state_path, {}, tallybox::DiskFiles::MissingFolder::Create};
+    tallybox::LocaleFileNames state;
+};
+
 // Runs the program with the terminal taken over; failures that escape the
 // run come back as a message for standard error.
-int run(tallybox::Terminal& terminal, std::string& problem, const std::string& data_file) {
+int run(tallybox::Terminal& terminal, std::string& problem, Folders& folders, const std::string& data_file) {
     tallybox::Printer printer = tallybox::Printer::from_environment();
     tallybox::SystemClock clock;
-    tallybox::DiskFiles files;
-    const std::string state_folder = tallybox::state_folder();
-    tallybox::DiskFiles state_files(state_folder, {}, tallybox::DiskFiles::MissingFolder::Create);
-    tallybox::RescueFolder state{state_folder.empty() ? nullptr : &state_files, state_folder};
-    tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, files});
+    tallybox::RescueFolder state{folders.state_path.empty() ? nullptr : &folders.state,
+                                 folders.here.codec().from_disk(folders.state_path)};
+    tallybox::Console console(tallybox::Devices{terminal, terminal, printer, clock, folders.here});
     try {
         tallybox::RunEnd end = tallybox::run_program(console, tallybox::installed_help_file(), state, data_file);
         terminal.close(&console.grid());
@@ -89,15 +102,20 @@ tallybox::CommandLine read_command_line(int argc, char** argv) {
 // Goes to the folder of the data file named on the command line, where the
 // run works, and makes sure the file is there and loads; the exit status
 // when it is not or does not. name is the file's name in its folder.
-std::optional<int> go_to_data_file(const std::string& given, std::string& name) {
+// The name is the locale's, as given; the program names it in the code
+// page, and where that cannot show it whole, the shown name stands for it.
+std::optional<int> go_to_data_file(const std::string& given, Folders& folders, std::string& name) {
     const tallybox::NamedFile file = tallybox::named_file(given);
     if (!file.folder.empty() && ::chdir(file.folder.c_str()) != 0) {
         complain(file.folder + ": " + std::strerror(errno));
         return tallybox::kExitNoFile;
     }
-    tallybox::DiskFiles here;
-    name = tallybox::listed_name(here, file.name);
-    if (auto why = tallybox::load_refusal(here, name)) {
+    const tallybox::FileNameCodec& codec = folders.here.codec();
+    const std::string shown = codec.from_disk(file.name);
+    if (codec.to_disk(shown) != file.name) folders.here.remember(shown, file.name);
+    name = tallybox::listed_name(folders.here, shown);
+    const std::string told = name == shown ? file.name : codec.to_disk(name).value_or(file.name);
+    if (auto why = tallybox::load_refusal(folders.here, name, told)) {
         complain(*why);
         return tallybox::kExitNoFile;
     }
@@ -109,9 +127,10 @@ std::optional<int> go_to_data_file(const std::string& given, std::string& name) 
 int main(int argc, char** argv) {
     const tallybox::CommandLine command_line = read_command_line(argc, argv);
     if (command_line.answered) return *command_line.answered;
+    Folders folders(tallybox::FileNameCodec::of_locale());
     std::string data_file;
     if (command_line.data_file)
-        if (auto refused = go_to_data_file(*command_line.data_file, data_file)) return *refused;
+        if (auto refused = go_to_data_file(*command_line.data_file, folders, data_file)) return *refused;
     try {
         tallybox::Terminal terminal;
         if (auto too_small = terminal.size_problem()) {
@@ -120,7 +139,7 @@ int main(int argc, char** argv) {
             return kExitFatal;
         }
         std::string problem;
-        int status = run(terminal, problem, data_file);
+        int status = run(terminal, problem, folders, data_file);
         if (!problem.empty()) complain(problem);
         return status;
     } catch (const std::exception& e) {

@@ -94,8 +94,8 @@ NamedFile named_file(const std::string& given) {
     return file;
 }
 
-std::optional<std::string> load_refusal(FileSystem& files, const std::string& name) {
-    if (!has_name_part(name)) return name + ": not a data file's name";
+std::optional<std::string> load_refusal(FileSystem& files, const std::string& name, const std::string& told_as) {
+    if (!has_name_part(name)) return told_as + ": not a data file's name";
     std::string bytes;
     try {
         bytes = files.read_file(name);
@@ -103,12 +103,12 @@ std::optional<std::string> load_refusal(FileSystem& files, const std::string& na
         const int err = failure.system_error != 0 ? failure.system_error
                         : failure.code == error::FileNotFound ? ENOENT
                                                              : 0;
-        return name + ": " + (err != 0 ? std::string(std::strerror(err)) : std::string(error_message(failure.code)));
+        return told_as + ": " + (err != 0 ? std::string(std::strerror(err)) : std::string(error_message(failure.code)));
     }
     const DataFileReading reading = read_data_file(bytes);
     for (const FileProblem& problem : reading.problems)
         if (!problem.warning)
-            return name + ":" + std::to_string(problem.line) + ": " + problem.message + " (tbxtool check " + name +
+            return told_as + ":" + std::to_string(problem.line) + ": " + problem.message + " (tbxtool check " + told_as +
                    " lists every problem)";
     return std::nullopt;
 }

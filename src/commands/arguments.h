@@ -36,7 +36,8 @@ struct NamedFile {
 };
 NamedFile named_file(const std::string& given);
 
-// Why the file of that name cannot be loaded, in one line, or nothing.
-std::optional<std::string> load_refusal(FileSystem& files, const std::string& name);
+// Why the file of that name cannot be loaded, in one line that names it
+// as told_as, or nothing.
+std::optional<std::string> load_refusal(FileSystem& files, const std::string& name, const std::string& told_as);
 
 }  // namespace tallybox

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "records/store.h"
 #include "storage/data_file.h"
 #include "tool/arguments.h"
@@ -197,7 +198,7 @@ Store import_store(std::string_view csv, char separator, const Arguments& args, 
     if (auto list = args.value("--types")) types = parse_types(*list, header.fields.size());
 
     Store store;
-    std::string title = args.value("--title").value_or(stored_name.substr(0, stored_name.rfind('.')));
+    std::string title = args.value("--title").value_or(cp437::to_utf8(stored_name.substr(0, stored_name.rfind('.'))));
     if (auto bytes = stored_text(title, 0, "the title", refusals)) store.file_title = *bytes;
     // What the program would refuse to load.
     if (store.file_title.size() > kMaxTitleLength)
@@ -235,7 +236,9 @@ int run_import(const Words& words, Context& io) {
     const std::optional<char> given = given_separator(args);
     const std::string& csv_name = args.files.front();
     const std::string out = output_name(*args.value("-o"));
-    const std::string stored_name = out.substr(out.find_last_of('/') + 1);
+    // Line 1 names the file in the code page, as SAVE writes it; the name
+    // on the command line is the locale's.
+    const std::string stored_name = FileNameCodec::of_locale().from_disk(out.substr(out.find_last_of('/') + 1));
 
     Refusals refusals{csv_name, out, io.err};
     const std::string csv = read_input(io, csv_name);

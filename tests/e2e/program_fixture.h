@@ -39,6 +39,13 @@ protected:
         tmux.type(program + "; echo " + kExitMark + "$?", true);
     }
 
+    // Starts the program from the shell with the words given after its
+    // name, as the shell reads them.
+    void start_with_arguments(const std::string& shell_words) {
+        ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
+        tmux.type(shell_quoted(TALLYBOX_BINARY) + " " + shell_words + "; echo " + kExitMark + "$?", true);
+    }
+
     void expect_start_up_screen() {
         ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
             return !lines.empty() && TmuxSession::line_index(lines, kSelection) >= 0 &&

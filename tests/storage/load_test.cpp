@@ -143,12 +143,12 @@ TEST(LoadGiven, AFileThatCannotBeLoadedIsToldInOneLine) {
     MemoryFiles files;
     files.files["FRIENDS.TBX"] = kFriends;
     files.files["BAD.TBX"] = "BAD.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"JO";
-    EXPECT_EQ(load_refusal(files, "FRIENDS.TBX"), std::nullopt);
-    EXPECT_EQ(load_refusal(files, "NOSUCH.TBX"), "NOSUCH.TBX: No such file or directory");
-    EXPECT_EQ(load_refusal(files, "BAD.TBX"),
+    EXPECT_EQ(load_refusal(files, "FRIENDS.TBX", "FRIENDS.TBX"), std::nullopt);
+    EXPECT_EQ(load_refusal(files, "NOSUCH.TBX", "NOSUCH.TBX"), "NOSUCH.TBX: No such file or directory");
+    EXPECT_EQ(load_refusal(files, "BAD.TBX", "BAD.TBX"),
               "BAD.TBX:4: the record line is cut off by the end of the file: its closing double quote is missing "
               "(tbxtool check BAD.TBX lists every problem)");
-    EXPECT_EQ(load_refusal(files, ".TBX"), ".TBX: not a data file's name");
+    EXPECT_EQ(load_refusal(files, ".TBX", ".TBX"), ".TBX: not a data file's name");
 }
 
 TEST(Load, WithoutDataFilesSaysSoAndStillAsks) {

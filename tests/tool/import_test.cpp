@@ -71,6 +71,16 @@ TEST(Import, BuildsAFileTheProgramLoads) {
     EXPECT_EQ(load.store().field_name_width, 27);
 }
 
+// The new file's name is the system's; line 1 names it in the code page,
+// as SAVE would.
+TEST(Import, NamesTheFileInLineOneInTheCodePage) {
+    ToolFolder folder;
+    folder.dir.put("in.csv", "NAME\nSMITH\n");
+    ToolResult r = folder.run({"import", "in.csv", "-o", "\xC3\xBC" "ber"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(folder.dir.get("\xC3\xBC" "ber.TBX").substr(0, 15), "\x81" "ber.TBX,\x81" "ber\r\n");
+}
+
 TEST(Import, RefusesWhatADataFileCannotHoldWithTheLineAndWritesNothing) {
     std::string columns22, row22;
     for (int j = 0; j < 22; ++j) columns22 += std::string(j ? "," : "") + "C" + std::to_string(j);

@@ -1,0 +1,158 @@
+#include "platform/file_names.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+
+#include "console/failure.h"
+#include "platform/cp437.h"
+
+namespace tallybox {
+
+namespace {
+
+// A conversion between two character sets of iconv, closed when done.
+class Conversion {
+public:
+    Conversion(const std::string& to, const std::string& from) : cd_(::iconv_open(to.c_str(), from.c_str())) {}
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    ~Conversion() {
+        if (ok()) ::iconv_close(cd_);
+    }
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of in as it can; stops at a byte it cannot take and
+    // leaves in there. False at such a byte.
+    bool convert(std::string_view& in, std::string& out) {
+        char buffer[256];
+        while (!in.empty()) {
+            char* from = const_cast<char*>(in.data());
+            std::size_t left = in.size();
+            char* to = buffer;
+            std::size_t room = sizeof buffer;
+            const std::size_t done = ::iconv(cd_, &from, &left, &to, &room);
+            out.append(buffer, static_cast<std::size_t>(to - buffer));
+            in.remove_prefix(in.size() - left);
+            if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+        }
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// The UTF-8 text as the code page's bytes, "?" for what it lacks and for
+// each byte that starts no character.
+std::string cp437_of_utf8(std::string_view text) {
+    std::string shown;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        std::optional<char32_t> ch = cp437::next_utf8(text, pos);
+        if (!ch) pos = start + 1;
+        const std::optional<unsigned char> byte = ch ? cp437::from_unicode(*ch) : std::nullopt;
+        shown.push_back(byte && *byte >= 32 ? static_cast<char>(*byte) : '?');
+    }
+    return shown;
+}
+
+}  // namespace
+
+FileNameCodec FileNameCodec::of_locale() {
+    // Read from a locale object of its own: the program's own locale is the
+    // terminal's business and stays as it is.
+    std::string codeset = "UTF-8";
+    if (locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+        codeset = ::nl_langinfo_l(CODESET, locale);
+        ::freelocale(locale);
+    }
+    if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty()) codeset = "UTF-8";
+    return FileNameCodec(codeset);
+}
+
+FileNameCodec::FileNameCodec(std::string codeset) : codeset_(std::move(codeset)) {}
+
+bool FileNameCodec::utf8() const { return codeset_ == "UTF-8" || codeset_ == "utf8" || codeset_ == "UTF8"; }
+
+std::optional<std::string> FileNameCodec::to_disk(std::string_view shown) const {
+    std::string text;
+    for (unsigned char byte : shown) cp437::append_utf8(text, byte < 32 ? byte : cp437::to_unicode(byte));
+    if (utf8()) return text;
+    Conversion conversion(codeset_, "UTF-8");
+    std::string bytes;
+    std::string_view in = text;
+    if (!conversion.ok() || !conversion.convert(in, bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::string FileNameCodec::from_disk(std::string_view on_disk) const {
+    if (utf8()) return cp437_of_utf8(on_disk);
+    Conversion conversion("UTF-8", codeset_);
+    std::string text;
+    if (!conversion.ok()) return cp437_of_utf8(on_disk);
+    // A byte the encoding does not take becomes a byte that starts no
+    // character, shown as "?" like the characters the code page lacks.
+    while (!conversion.convert(on_disk, text)) {
+        text.push_back('\xFF');
+        on_disk.remove_prefix(1);
+    }
+    return cp437_of_utf8(text);
+}
+
+std::string LocaleFileNames::on_disk(const std::string& name) const {
+    if (auto it = remembered_.find(name); it != remembered_.end()) return it->second;
+    std::optional<std::string> bytes = codec_.to_disk(name);
+    if (!bytes) throw Failure(error::BadFileNumber, EILSEQ);
+    return *bytes;
+}
+
+std::string LocaleFileNames::read_file(const std::string& name) { return files_.read_file(on_disk(name)); }
+
+void LocaleFileNames::write_file(const std::string& name, std::string_view bytes) {
+    files_.write_file(on_disk(name), bytes);
+}
+
+void LocaleFileNames::write_file_with_backup(const std::string& name, std::string_view bytes,
+                                             const std::string& backup) {
+    files_.write_file_with_backup(on_disk(name), bytes, on_disk(backup));
+}
+
+std::unique_ptr<FileHold> LocaleFileNames::write_held_file(const std::string& name, std::string_view bytes,
+                                                           bool create_only) {
+    return files_.write_held_file(on_disk(name), bytes, create_only);
+}
+
+bool LocaleFileNames::held(const std::string& name) {
+    std::optional<std::string> bytes = codec_.to_disk(name);
+    return remembered_.contains(name) || bytes ? files_.held(on_disk(name)) : false;
+}
+
+std::vector<std::string> LocaleFileNames::list_files(std::string_view ext) {
+    std::vector<std::string> shown;
+    for (const std::string& name : files_.list_files(ext)) {
+        std::string as_shown = codec_.from_disk(name);
+        // The first of several that show alike keeps the shown name.
+        if (codec_.to_disk(as_shown) != name) remembered_.emplace(as_shown, name);
+        shown.push_back(std::move(as_shown));
+    }
+    return shown;
+}
+
+void LocaleFileNames::remove_file(const std::string& name) { files_.remove_file(on_disk(name)); }
+
+std::string LocaleFileNames::file_stamp(const std::string& name) {
+    std::optional<std::string> bytes = codec_.to_disk(name);
+    return remembered_.contains(name) || bytes ? files_.file_stamp(on_disk(name)) : std::string();
+}
+
+std::optional<DateTime> LocaleFileNames::modified(const std::string& name) {
+    std::optional<std::string> bytes = codec_.to_disk(name);
+    return remembered_.contains(name) || bytes ? files_.modified(on_disk(name)) : std::nullopt;
+}
+
+void LocaleFileNames::remove_abandoned_temporaries() { files_.remove_abandoned_temporaries(); }
+
+}  // namespace tallybox
