@@ -18,7 +18,10 @@ alphabetic, search, sum, count, save, end; the same work in the sqlite3
 shell, both in wall time and in the CPU time the kernel charged to the
 process; peak resident memory (/usr/bin/time -v);
 the write() calls per painted frame (strace); the bytes that LIST of all
-records sends, beside the text of the screen it leaves.
+records sends, beside the text of the screen it leaves. The sqlite3 shell's
+start-up and session run twice: on a database in memory, and on a new file
+database with sqlite3's defaults, which keeps its data durable as tallybox
+does.
 
     python3 bench/run_benchmarks.py [--binary build/tallybox] [--runs 20]
 """
@@ -506,6 +509,24 @@ def sqlite_session():
     ]
 
 
+# The sqlite3 shell on a database in memory, and on a file database with
+# sqlite3's defaults (its journal, and the disk synced at each commit): a
+# peer that keeps its data durable, as tallybox does with its rescue file and
+# SAVE. Each run of the file database starts on a new file, removed after it.
+SQLITE_DATABASE = "session.db"
+SQLITE_PEERS = (("sq", ["sqlite3"], "sqlite3"),
+                ("sqf", ["sqlite3", SQLITE_DATABASE], "sqlite3 on a file database"))
+
+
+def remove_database(folder):
+    """Removes the file database and its journal, where a run left them."""
+    for suffix in ("", "-journal", "-wal", "-shm"):
+        try:
+            os.remove(os.path.join(folder, SQLITE_DATABASE + suffix))
+        except FileNotFoundError:
+            pass
+
+
 def check(run, expected, step):
     if expected and expected not in run.screen_text():
         raise RuntimeError("after %r the screen lacks %r:\n%s" % (step, expected, run.screen_text()))
@@ -517,6 +538,7 @@ def start_up(argv, folder, quit_keys):
     drawn = run.settle()
     run.type(quit_keys)
     run.wait_end()
+    remove_database(folder)
     return drawn - run.started
 
 
@@ -576,6 +598,7 @@ def session(argv, folder, steps, wrapper=()):
         run.type(keys)
         if keys in ("END\r", ".quit\n"):
             spent.append((keys, run.wait_end() - run.sent))
+            remove_database(folder)
             return run, spent
         spent.append((keys, run.settle() - run.sent))
         check(run, expected, keys)
@@ -710,6 +733,21 @@ def ms(seconds):
     return "%.2f ms" % (seconds * 1000)
 
 
+def beside(name, peer, tallybox, other, goal=None, show=ms, ratio=True):
+    """A row of a tallybox figure beside a peer's, with their ratio: against
+    its goal where it has one."""
+    times = tallybox / other if other > 0 else float("inf")
+    judged = (against(times, goal) if goal else "%.2fx" % times) if ratio else ""
+    return ("%s, tallybox / %s" % (name, peer), "%s / %s" % (show(tallybox), show(other)), judged)
+
+
+def against_peers(name, tallybox, figure, goal=None, show=ms, ratio=True):
+    """A row for each sqlite3 peer, figure(peer) its figure: the goals stand
+    against the shell in memory, the file database's ratio beside it plainly."""
+    return [beside(name, label, tallybox, figure(peer), goal if peer == "sq" else None, show, ratio)
+            for peer, _, label in SQLITE_PEERS]
+
+
 # ------------------------------------------- ADD of a record (rescue file)
 # After every record ADD stores, the next wait for a key first writes the
 # whole store to the rescue file (new file, fsync, rename, fsync of the
@@ -789,16 +827,18 @@ def main():
         write_data_files(folder, full_file_values())
         floor = build_floor(folder)
         echo_floor = build_c(folder, "echo_floor", ECHO_FLOOR_C)
-        figures = {k: [] for k in ("floor", "tb_start", "sq_start", "tb_silent_start", "tb_session", "sq_session",
-                                    "tb_cpu", "sq_cpu", "tb_echo", "tb_echo_bytes", "sq_echo", "sq_echo_bytes",
-                                    "floor_echo")}
+        figures = {k: [] for k in ("floor", "tb_start", "sq_start", "sqf_start", "tb_silent_start", "tb_session",
+                                    "sq_session", "sqf_session", "tb_cpu", "sq_cpu", "sqf_cpu", "tb_echo",
+                                    "tb_echo_bytes", "sq_echo", "sq_echo_bytes", "floor_echo")}
         step_figures = {}
         for _ in range(args.runs):
             figures["floor"].append(start_up([floor], folder, "\n"))
             figures["tb_start"].append(start_up([binary], folder, "0"))
-            figures["sq_start"].append(start_up(["sqlite3"], folder, ".quit\n"))
+            for name, program, _ in SQLITE_PEERS:
+                figures[name + "_start"].append(start_up(program, folder, ".quit\n"))
             figures["tb_silent_start"].append(silent_start_up([binary], folder, "0", "ENTER SELECTION:"))
-            for name, program, steps in (("tb", [binary], TALLYBOX_SESSION), ("sq", ["sqlite3"], sqlite_session())):
+            for name, program, steps in [("tb", [binary], TALLYBOX_SESSION)] + [
+                    (name, program, sqlite_session()) for name, program, _ in SQLITE_PEERS]:
                 run, spent = session(program, folder, steps)
                 figures[name + "_session"].append(sum(seconds for _, seconds in spent))
                 figures[name + "_cpu"].append(cpu_seconds(run))
@@ -813,36 +853,34 @@ def main():
             figures["floor_echo"].append(floor_echo(echo_floor, folder)[0])
         med = {k: statistics.median(v) for k, v in figures.items()}
         tb_rss = peak_memory([binary], folder, TALLYBOX_SESSION)
-        sq_rss = peak_memory(["sqlite3"], folder, sqlite_session())
+        rss = {name: peak_memory(program, folder, sqlite_session()) for name, program, _ in SQLITE_PEERS}
         list_sent, list_text = list_bytes(binary, folder)
         start_writes, end_writes, frame_writes = writes_per_frame(binary, folder)
         page_time, page_bytes, page_text, page_back = history_pages(binary, folder)
         add_rows = add_record_rows(binary, folder, full_file_values(), args.runs)
 
-        tb_above = med["tb_start"] - med["floor"]
-        sq_above = med["sq_start"] - med["floor"]
-        rows = [
-            ("start-up to the first prompt, floor (static C)", ms(med["floor"]), ""),
-            ("start-up, tallybox / sqlite3", "%s / %s" % (ms(med["tb_start"]), ms(med["sq_start"])), ""),
-            ("start-up above the floor, tallybox / sqlite3", "%s / %s" % (ms(tb_above), ms(sq_above)),
-             against(tb_above / sq_above if sq_above > 0 else float("inf"), 0.25)),
-            ("start-up in a terminal that answers nothing / answering", "%s / %s" % (
-                ms(med["tb_silent_start"]), ms(med["tb_start"])), against(med["tb_silent_start"] / med["tb_start"], 2)),
-            ("full-file session, tallybox / sqlite3", "%s / %s" % (ms(med["tb_session"]), ms(med["sq_session"])),
-             against(med["tb_session"] / med["sq_session"], 0.75)),
-            ("CPU time of the session (user + system), tallybox / sqlite3",
-             "%s / %s" % (ms(med["tb_cpu"]), ms(med["sq_cpu"])), against(med["tb_cpu"] / med["sq_cpu"], 0.4)),
-            ("full-file session above the floor, tallybox / sqlite3",
-             "%s / %s" % (ms(med["tb_session"] - med["floor"]), ms(med["sq_session"] - med["floor"])),
-             "%.2fx" % ((med["tb_session"] - med["floor"]) / (med["sq_session"] - med["floor"]))),
+        floor_start = med["floor"]
+        rows = [("start-up to the first prompt, floor (static C)", ms(floor_start), "")]
+        rows += against_peers("start-up", med["tb_start"], lambda peer: med[peer + "_start"], ratio=False)
+        rows += against_peers("start-up above the floor", med["tb_start"] - floor_start,
+                              lambda peer: med[peer + "_start"] - floor_start, 0.25)
+        rows += [("start-up in a terminal that answers nothing / answering", "%s / %s" % (
+            ms(med["tb_silent_start"]), ms(med["tb_start"])), against(med["tb_silent_start"] / med["tb_start"], 2))]
+        rows += against_peers("full-file session", med["tb_session"], lambda peer: med[peer + "_session"], 0.75)
+        rows += against_peers("CPU time of the session (user + system)", med["tb_cpu"],
+                              lambda peer: med[peer + "_cpu"], 0.4)
+        rows += against_peers("full-file session above the floor", med["tb_session"] - floor_start,
+                              lambda peer: med[peer + "_session"] - floor_start)
+        rows += [
             ("key echo in line input, tallybox", "%s, %d bytes" % (ms(med["tb_echo"]), med["tb_echo_bytes"]),
              "goal < 0.20 ms, <= 8 bytes: %s" % (
                  "met" if med["tb_echo"] < 0.0002 and med["tb_echo_bytes"] <= 8 else "missed")),
             ("key echo, sqlite3 (readline)", "%s, %d bytes" % (ms(med["sq_echo"]), med["sq_echo_bytes"]), ""),
             ("key echo, floor (static C, echoes each key at once)", ms(med["floor_echo"]),
              "tallybox above it: %s" % ms(med["tb_echo"] - med["floor_echo"])),
-            ("peak RSS of the session, tallybox / sqlite3", "%d kB / %d kB" % (tb_rss, sq_rss),
-             against(tb_rss / sq_rss, 0.75)),
+        ]
+        rows += against_peers("peak RSS of the session", tb_rss, rss.get, 0.75, show=lambda kb: "%d kB" % kb)
+        rows += [
             ("LIST of %d records: bytes sent / text of the final screen" % RECORDS,
              "%d / %d" % (list_sent, list_text), against(list_sent / list_text, 1.2)),
             ("PgUp: a page of history after LIST, time / bytes sent / page text",
@@ -858,8 +896,10 @@ def main():
             print("%-*s  %-24s %s" % (width, name, value, ratio))
         if args.steps:
             print("\nsteps of the session (medians):")
+            labels = dict([("tb", "tallybox")] + [(peer, label) for peer, _, label in SQLITE_PEERS])
+            width = max(len(label) for label in labels.values())
             for (name, _, keys), values in sorted(step_figures.items()):
-                print("  %s %-40r %s" % ("tallybox" if name == "tb" else "sqlite3 ", keys[:40], ms(statistics.median(values))))
+                print("  %-*s %-40r %s" % (width, labels[name], keys[:40], ms(statistics.median(values))))
         if args.syscalls:
             print(strace_summary(binary, folder))
     finally:
