@@ -4,15 +4,12 @@
 #include <curses.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <cstdlib>
-#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -60,21 +57,6 @@ const DescribedKey kDescribedKeys[] = {
 
 // One terminal at a time: the signals are the whole process's.
 bool g_active = false;
-
-// Sets LC_CTYPE from the environment and tells whether the terminal can be
-// spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
-// the "C" locale the system relies on.
-bool choose_character_set() {
-    auto is_utf8 = [] {
-        const char* codeset = nl_langinfo(CODESET);
-        return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    };
-    if (std::setlocale(LC_CTYPE, "") != nullptr && is_utf8()) return true;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && is_utf8()) return true;
-    // Plain 8-bit: whatever the environment names, or "C".
-    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
-    return false;
-}
 
 constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
@@ -157,6 +139,11 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     mode_strings.scroll_region = described("csr");
     mode_strings.show_cursor = described("cnorm");
     mode_strings.hide_cursor = described("civis");
+    // The locale's character set, and the terminal's line drawing for the
+    // characters it lacks.
+    charset_.emplace(TerminalCharset::of_environment(
+        {described("acsc"), described("smacs"), described("rmacs"), described("enacs")}));
+    mode_strings.line_drawing = charset_->enable_line_drawing();
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
     last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -171,19 +158,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     open_ = true;
     g_active = true;
 
-    // Each byte as its glyph where the terminal can show it in one column,
-    // else as '?'.
-    utf8_ = choose_character_set();
-    for (int b = 0; b < 256; ++b) {
-        char32_t g = cp437::glyph(static_cast<unsigned char>(b));
-        if (g >= 0x20 && g < 0x7F)
-            glyphs_[b] = static_cast<char>(g);
-        else if (utf8_ && ::wcwidth(static_cast<wchar_t>(g)) == 1)
-            cp437::append_utf8(glyphs_[b], g);
-        else
-            glyphs_[b] = "?";
-    }
-    painter_.emplace(std::move(paint_strings), glyphs_);
+    painter_.emplace(std::move(paint_strings), charset_->glyphs());
     read_size();
 
     // The program's screen and keypad go out with the first frame, and the
@@ -235,6 +210,9 @@ void Terminal::close(const ScreenGrid* last_screen) {
             if (!shown_text(*last_screen, n).empty()) last = n;
         for (int n = 1; n <= last; ++n) last_lines += shown_text(*last_screen, n) + "\r\n";
     }
+    // The line drawing is made ready again: leaving the program's screen
+    // may have put back what the terminal had before.
+    if (!last_lines.empty()) last_lines.insert(0, charset_->enable_line_drawing());
     give_back(last_lines);
     signals::unwatch();
     ::close(in_);
@@ -255,8 +233,9 @@ void Terminal::give_back(std::string_view after) {
 std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
     std::string text;
     int end = ScreenGrid::kColumns;
-    while (end > 0 && glyphs_[grid.at(line - 1, end - 1)] == " ") --end;
-    for (int col = 0; col < end; ++col) text += glyphs_[grid.at(line - 1, col)];
+    const std::array<std::string, 256>& glyphs = charset_->glyphs();
+    while (end > 0 && glyphs[grid.at(line - 1, end - 1)] == " ") --end;
+    for (int col = 0; col < end; ++col) text += glyphs[grid.at(line - 1, col)];
     return text;
 }
 
@@ -354,7 +333,7 @@ void Terminal::take_waiting_replies() {
     // unless the answers are still to come behind them.
     while (modes_->has_own_screen() && unsent_question_.empty() && answers_.awaited()) {
         if (input_.held().empty() && !input_.read_waiting_byte()) return;
-        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, *charset_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             if (!input_.read_waiting_byte()) return;
             continue;
@@ -392,7 +371,7 @@ Key Terminal::next_key() {
             if (!input_.read_or_wait()) lot_refused_ = false;
             continue;
         }
-        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), *charset_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             input_.wait_for_rest();
             continue;

@@ -13,6 +13,7 @@
 #include "platform/frame_painter.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_modes.h"
 
@@ -34,8 +35,9 @@ public:
 
     // Why the program cannot run in this terminal (too small), if it cannot.
     std::optional<std::string> size_problem() const;
-    // Whether the terminal speaks UTF-8 (otherwise bytes 128-255 show as '?').
-    bool utf8() const { return utf8_; }
+    // Whether the terminal is spoken to in UTF-8 (otherwise in the locale's
+    // 8-bit character set).
+    bool utf8() const { return charset_->utf8(); }
 
     // Gives the terminal back to the shell. With last_screen, what the
     // program showed last stays readable above the shell's prompt.
@@ -100,6 +102,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     bool open_ = false;
+    std::optional<TerminalCharset> charset_;
     std::optional<TerminalModes> modes_;
     Strings strings_;
     std::optional<FramePainter> painter_;
@@ -107,7 +110,6 @@ private:
     std::optional<KeyDecoder> decoder_;
     int rows_ = 0, columns_ = 0;
     bool last_cell_scrolls_ = false;  // the terminal's own: automatic margins without the newline glitch
-    bool utf8_ = false;
     std::string unsent_question_;  // until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
@@ -118,7 +120,6 @@ private:
     std::string for_next_frame_;  // to go out in front of it
     std::string frame_;           // the bytes of the frame being painted
     TerminalInput input_;
-    std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
 
 }  // namespace tallybox

@@ -34,6 +34,8 @@ enum class Screens { Switch, Stay, SayNothing, StayAndSayNothing };
 class Pty {
 public:
     Pty(int columns, int rows, Screens screens = Screens::Switch, int cursor_row = 10) : screens_(screens) {
+        // The terminal takes UTF-8, as the locale the Terminal reads says.
+        ::setenv("LC_ALL", "C.UTF-8", 1);
         cursor_ = saved_ = {cursor_row, 1};
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
