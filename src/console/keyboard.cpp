@@ -41,7 +41,8 @@ bool Keyboard::paged(Key key) {
     }
     // Nothing more to page to: the warning, as the editor gives for a key
     // that cannot act.
-    if (!(up ? pager_.page_up() : pager_.page_down())) display_.warning();
+    const int lines = display_.lines();
+    if (!(up ? pager_.page_up(lines) : pager_.page_down(lines))) display_.warning();
     return true;
 }
 

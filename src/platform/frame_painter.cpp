@@ -8,7 +8,6 @@
 namespace tallybox {
 namespace {
 
-constexpr int kRows = ScreenGrid::kRows;
 constexpr int kColumns = ScreenGrid::kColumns;
 
 using Line = ScreenHistory::Line;
@@ -44,7 +43,7 @@ void FramePainter::paint(const ScreenGrid& next, std::string& out) {
     }
     scroll_count_ = next.scroll_count();
     clear_bottom(next, out);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < rows_; ++r)
         if (shown_[r] != next.row(r)) paint_row(next, r, out);
     move_to(next.cursor_row(), next.cursor_col(), out);
 }
@@ -56,9 +55,9 @@ void FramePainter::scroll_towards(const ScreenGrid& next, std::string& out) {
     const int n = static_cast<int>(scrolled);
     const Line empty = blank_line();
     int in_place = 0, after = 0;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         in_place += next.row(r) == shown_[r];
-        after += next.row(r) == (r + n < kRows ? shown_[r + n] : empty);
+        after += next.row(r) == (r + n < rows_ ? shown_[r + n] : empty);
     }
     // Worth the few bytes of the scroll only where it keeps a line more.
     if (after <= in_place + 1) return;
@@ -66,15 +65,16 @@ void FramePainter::scroll_towards(const ScreenGrid& next, std::string& out) {
     // the grid as well, which the program leaves blank.
     move_to(0, 0, out);
     out += with_parameters(strings_.dl, n);
-    std::move(shown_.begin() + n, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - n, shown_.end(), empty);
+    const auto end = shown_.begin() + rows_;
+    std::move(shown_.begin() + n, end, shown_.begin());
+    std::fill(end - n, end, empty);
 }
 
 void FramePainter::clear_bottom(const ScreenGrid& next, std::string& out) {
-    int from = kRows;
+    int from = rows_;
     while (from > 0 && blank(next.row(from - 1))) --from;
     int filled = 0;
-    for (int r = from; r < kRows; ++r) filled += !blank(shown_[r]);
+    for (int r = from; r < rows_; ++r) filled += !blank(shown_[r]);
     // A single line is cleared as cheaply on its own.
     if (filled < 2) return;
     if (from == 0) {
@@ -85,7 +85,7 @@ void FramePainter::clear_bottom(const ScreenGrid& next, std::string& out) {
     if (strings_.ed.empty()) return;
     move_to(from, 0, out);
     out += strings_.ed;
-    std::fill(shown_.begin() + from, shown_.end(), blank_line());
+    std::fill(shown_.begin() + from, shown_.begin() + rows_, blank_line());
 }
 
 void FramePainter::paint_row(const ScreenGrid& next, int r, std::string& out) {
@@ -103,7 +103,7 @@ void FramePainter::paint_row(const ScreenGrid& next, int r, std::string& out) {
     const bool clear_tail =
         !strings_.el.empty() && end > tail && strings_.el.size() < static_cast<std::size_t>(end - tail);
     int stop = clear_tail ? tail : end;
-    if (strings_.last_cell_scrolls && r == kRows - 1) stop = std::min(stop, kColumns - 1);
+    if (strings_.last_cell_scrolls && r == rows_ - 1) stop = std::min(stop, kColumns - 1);
     for (int c = first; c < stop;) {
         if (!differs(c)) {
             ++c;

@@ -58,7 +58,7 @@ const DescribedKey kDescribedKeys[] = {
 // One terminal at a time: the signals are the whole process's.
 bool g_active = false;
 
-constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
+constexpr const char* kTooSmall = "Terminal too small: needs 80x24";
 
 // The sequences of every key the description names, the keys the system
 // knows among them. Left out are replies of the terminal's (xterm's
@@ -172,7 +172,7 @@ Terminal::~Terminal() { close(); }
 
 std::optional<std::string> Terminal::size_problem() const {
     if (!open_ || !too_small_) return std::nullopt;
-    return "the terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) + "; it needs at least 80x25";
+    return "the terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) + "; it needs at least 80x24";
 }
 
 void Terminal::read_size() {
@@ -185,8 +185,11 @@ void Terminal::read_size() {
         rows_ = std::max(tigetnum("lines"), 0);
         columns_ = std::max(tigetnum("cols"), 0);
     }
-    too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
-    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows &&
+    // Line 25 is never written but for a history page's status line, which
+    // a terminal of 24 lines shows over its last: 24 lines are enough.
+    too_small_ = rows_ < ScreenGrid::kScrollRows || columns_ < ScreenGrid::kColumns;
+    painter_->set_rows(std::min(rows_, ScreenGrid::kRows));
+    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ <= ScreenGrid::kRows &&
                                     columns_ == ScreenGrid::kColumns);
 }
 
@@ -264,8 +267,16 @@ void Terminal::paint() {
     notice_shown_ = false;
     frame_.clear();
     modes_->set_cursor_shown(last_.cursor_shown(), frame_);
-    painter_->paint(last_, frame_);
+    painter_->paint(as_shown(), frame_);
     send(frame_);
+}
+
+const ScreenGrid& Terminal::as_shown() {
+    constexpr int kLast = ScreenGrid::kRows - 1;
+    if (rows_ > kLast || last_.trimmed_line(kLast + 1).empty()) return last_;
+    folded_.copy_screen(last_);
+    folded_.set_row(kLast - 1, last_.row(kLast));
+    return folded_;
 }
 
 void Terminal::paint_too_small() {

@@ -2,6 +2,7 @@
 // The real screen and keyboard: the terminal the program was started in,
 // spoken to as its terminfo description says.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +49,7 @@ public:
     int ending_signal() const;
 
     void show(const ScreenGrid& grid) override;
+    int lines() const override { return std::min(rows_, ScreenGrid::kRows); }
     void beep() override;
     void warning() override;
     // Throws EndingSignal once a signal has asked the program to end, or
@@ -72,6 +74,10 @@ private:
     void send(std::string_view frame);
     // Paints the last grid shown and places the cursor.
     void paint();
+    // The last grid shown as the terminal is to show it: a terminal of 24
+    // lines has no line 25, and shows what the grid holds there (a history
+    // page's status line) over its last line while it is there.
+    const ScreenGrid& as_shown();
     // Shows the notice that stands in for the grid in a small terminal.
     void paint_too_small();
     // Takes the terminal's size from the terminal itself, and what follows
@@ -117,6 +123,7 @@ private:
     bool notice_shown_ = false;  // the too-small notice stands on the screen
     bool lot_refused_ = false;  // bytes of those that came together were refused already
     ScreenGrid last_;
+    ScreenGrid folded_;  // last_ with line 25 over line 24, as a terminal of 24 lines shows it
     std::string for_next_frame_;  // to go out in front of it
     std::string frame_;           // the bytes of the frame being painted
     TerminalInput input_;

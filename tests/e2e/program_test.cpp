@@ -336,7 +336,7 @@ TEST_F(SmallTerminalTest, ProgramRefusesToStartWithAOneLineReason) {
     int at = wait_for_exit();
     EXPECT_EQ(exit_status(), "1");
     ASSERT_GE(at, 1);
-    EXPECT_EQ(tmux.screen()[at - 1], "tallybox: the terminal is 70x20; it needs at least 80x25") << tmux.screen_text();
+    EXPECT_EQ(tmux.screen()[at - 1], "tallybox: the terminal is 70x20; it needs at least 80x24") << tmux.screen_text();
     expect_terminal_restored();
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,7 @@ public:
         // The server's socket lives in the folder, so that nothing is left
         // behind and a user's own tmux is never touched.
         socket_ = folder_ + "/tmux-" + name.substr(0, 40);
+        std::replace(socket_.begin() + static_cast<long>(folder_.size()) + 1, socket_.end(), '/', '-');
         std::string shell = "cd " + shell_quoted(folder_) + " && exec env LC_ALL=C.UTF-8 PS1='" + kPrompt +
                             " ' TALLYBOX_PRINTER=" + shell_quoted(printer_file()) +
                             " XDG_STATE_HOME=" + shell_quoted(folder_ + "/state") + " sh";

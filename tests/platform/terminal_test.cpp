@@ -459,7 +459,7 @@ TEST(Terminal, TooSmallTerminalIsReportedAndBigEnoughIsNot) {
         int columns, rows;
         bool too_small;
     };
-    for (Case c : {Case{60, 20, true}, Case{80, 24, true}, Case{79, 25, true}, Case{80, 25, false},
+    for (Case c : {Case{60, 20, true}, Case{80, 23, true}, Case{79, 25, true}, Case{80, 24, false}, Case{80, 25, false},
                    Case{132, 50, false}}) {
         Pty pty(c.columns, c.rows);
         Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
