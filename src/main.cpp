@@ -85,11 +85,6 @@ int main(int argc, char** argv) {
     if (auto answered = answer(argc, argv)) return *answered;
     try {
         tallybox::Terminal terminal;
-        if (auto too_small = terminal.size_problem()) {
-            terminal.close();
-            complain(*too_small);
-            return kExitFatal;
-        }
         std::string problem;
         int status = run(terminal, problem);
         if (!problem.empty()) complain(problem);

@@ -58,7 +58,25 @@ const DescribedKey kDescribedKeys[] = {
 // One terminal at a time: the signals are the whole process's.
 bool g_active = false;
 
-constexpr const char* kTooSmall = "Terminal too small: needs 80x24";
+// The notice that stands in for the screen in a terminal too small for it,
+// in lines of the terminal's width: the pieces go on one line where they
+// fit, each on its own where they do not, cut at the width.
+std::vector<std::string> too_small_notice(int width, int height) {
+    const std::string pieces[] = {
+        "Terminal too small:",
+        "needs at least " + std::to_string(ScreenGrid::kColumns) + "x" + std::to_string(ScreenGrid::kScrollRows) + ",",
+        "has " + std::to_string(width) + "x" + std::to_string(height),
+    };
+    const auto room = static_cast<std::size_t>(width);
+    std::vector<std::string> notice;
+    for (const std::string& piece : pieces) {
+        if (!notice.empty() && notice.back().size() + 1 + piece.size() <= room)
+            notice.back() += " " + piece;
+        else
+            notice.push_back(piece.substr(0, room));
+    }
+    return notice;
+}
 
 // The sequences of every key the description names, the keys the system
 // knows among them. Left out are replies of the terminal's (xterm's
@@ -170,11 +188,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
 
 Terminal::~Terminal() { close(); }
 
-std::optional<std::string> Terminal::size_problem() const {
-    if (!open_ || !too_small_) return std::nullopt;
-    return "the terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) + "; it needs at least 80x24";
-}
-
 void Terminal::read_size() {
     winsize size{};
     if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -283,7 +296,9 @@ void Terminal::paint_too_small() {
     if (notice_shown_) return;
     notice_shown_ = true;
     frame_ = strings_.clear;
-    frame_.append(kTooSmall, std::min<std::size_t>(std::strlen(kTooSmall), static_cast<std::size_t>(columns_)));
+    const std::vector<std::string> notice = too_small_notice(columns_, rows_);
+    for (int n = 0; n < static_cast<int>(notice.size()) && n < rows_; ++n)
+        frame_ += with_parameters(strings_.cup, n, 0) + notice[static_cast<std::size_t>(n)];
     frame_ += with_parameters(strings_.cup, 0, 0);
     painter_->forget();
     send(frame_);
@@ -391,10 +406,7 @@ Key Terminal::next_key() {
         input_.take(d.used);
         if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
         if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
-            // Bytes that make no character at all are refused once for all
-            // that came together.
-            if (!lot_refused_) warning();
-            lot_refused_ = true;
+            refuse_lot();  // bytes that make no character at all
             continue;
         }
         if (d.kind == KeyDecoder::Decoded::Kind::Refused) {
@@ -404,13 +416,19 @@ Key Terminal::next_key() {
         Key key = d.key;
         if (modes_->is_suspend_key(key) && signals::suspend_from(in_))
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside
-        // While the grid cannot be seen, only Ctrl+C gets through.
+        // While the notice stands in for the screen a key would act unseen:
+        // only Ctrl+C gets through, to end the run as at any wait.
         if (too_small_ && key != Key::character(kCtrlC)) {
-            beep();
+            refuse_lot();
             continue;
         }
         return key;
     }
+}
+
+void Terminal::refuse_lot() {
+    if (!lot_refused_) warning();
+    lot_refused_ = true;
 }
 
 }  // namespace tallybox

@@ -34,8 +34,6 @@ public:
     Terminal& operator=(const Terminal&) = delete;
     ~Terminal() override;
 
-    // Why the program cannot run in this terminal (too small), if it cannot.
-    std::optional<std::string> size_problem() const;
     // Whether the terminal is spoken to in UTF-8 (otherwise in the locale's
     // 8-bit character set).
     bool utf8() const { return charset_->utf8(); }
@@ -78,8 +76,12 @@ private:
     // lines has no line 25, and shows what the grid holds there (a history
     // page's status line) over its last line while it is there.
     const ScreenGrid& as_shown();
-    // Shows the notice that stands in for the grid in a small terminal.
+    // Shows the notice that stands in for the grid in a terminal too small
+    // for it: what it needs and what it has. The program waits for room.
     void paint_too_small();
+    // Refuses what was typed with the warning, once for all the bytes that
+    // came together (a paste, a key's sequence).
+    void refuse_lot();
     // Takes the terminal's size from the terminal itself, and what follows
     // from it: whether the grid fits, and whether its last cell is the
     // terminal's own.
