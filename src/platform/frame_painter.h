@@ -9,7 +9,9 @@
 // knows what changed and how far it scrolled.
 
 #include <array>
+#include <bitset>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "console/screen_grid.h"
@@ -41,6 +43,11 @@ public:
     void cleared();
     // What the terminal shows is not known: the next paint clears it first.
     void forget() { known_ = false; }
+    // Appends what writes text (the terminal's own bytes, less than a row's
+    // width) over row r of the terminal, the rest of the row blank, and
+    // puts the cursor back where next has it. The next paint paints the row
+    // whole again.
+    void paint_over(const ScreenGrid& next, int r, std::string_view text, std::string& out);
     // How many of the grid's rows the terminal shows, from the first: all
     // 25, or the 24 of a terminal that has no more. Those alone are painted.
     void set_rows(int rows) { rows_ = rows; }
@@ -72,6 +79,7 @@ private:
     PaintStrings strings_;
     std::array<std::string, 256> glyphs_;
     std::array<ScreenHistory::Line, ScreenGrid::kRows> shown_{};  // what the terminal shows, while known_
+    std::bitset<ScreenGrid::kRows> written_over_;  // rows of shown_ that paint_over made untrue
     int rows_ = ScreenGrid::kRows;
     bool known_ = false;
     unsigned long long scroll_count_ = 0;  // of the grid painted last

@@ -209,6 +209,11 @@ void Terminal::read_size() {
 void Terminal::close(const ScreenGrid* last_screen) {
     if (!open_) return;
     take_waiting_replies();
+    // The last screen stays without the notice of a character refused.
+    if (!not_typed_.empty()) {
+        not_typed_.clear();
+        if (has_grid_ && !too_small_) paint();
+    }
     // A terminal that has not answered is taken at its description's word.
     bool alternate_screen = modes_->has_own_screen() && answers_.verdict() != ScreenSwitching::Stays;
     std::string last_lines;
@@ -280,7 +285,18 @@ void Terminal::paint() {
     notice_shown_ = false;
     frame_.clear();
     modes_->set_cursor_shown(last_.cursor_shown(), frame_);
-    painter_->paint(as_shown(), frame_);
+    const ScreenGrid& shown = as_shown();
+    painter_->paint(shown, frame_);
+    if (!not_typed_.empty() && rows_ >= ScreenGrid::kRows)
+        painter_->paint_over(shown, ScreenGrid::kRows - 1, not_typed_, frame_);
+    send(frame_);
+}
+
+void Terminal::tell_not_typed(char32_t ch) {
+    if (too_small_ || rows_ < ScreenGrid::kRows || !has_grid_) return;
+    not_typed_ = charset_->shown(ch) + " is not in the character set; not typed";
+    frame_.clear();
+    painter_->paint_over(as_shown(), ScreenGrid::kRows - 1, not_typed_, frame_);
     send(frame_);
 }
 
@@ -394,7 +410,10 @@ Key Terminal::next_key() {
         }
         if (input_.held().empty()) {
             // A wait ends the lot of bytes that came together.
-            if (!input_.read_or_wait()) lot_refused_ = false;
+            if (!input_.read_or_wait()) {
+                lot_refused_ = false;
+                lot_is_new_ = true;
+            }
             continue;
         }
         KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), *charset_);
@@ -411,6 +430,8 @@ Key Terminal::next_key() {
         }
         if (d.kind == KeyDecoder::Decoded::Kind::Refused) {
             warning();  // a character outside the system's set
+            lot_is_new_ = false;
+            tell_not_typed(d.refused);
             continue;
         }
         Key key = d.key;
@@ -422,6 +443,10 @@ Key Terminal::next_key() {
             refuse_lot();
             continue;
         }
+        // The first key typed after a refused character takes its notice
+        // away (at the next paint); those that came with it, as in a paste,
+        // leave it up.
+        if (std::exchange(lot_is_new_, false)) not_typed_.clear();
         return key;
     }
 }

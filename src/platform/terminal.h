@@ -70,8 +70,12 @@ private:
     // Sends a frame after whatever waits for the front of the next one, in
     // one write().
     void send(std::string_view frame);
-    // Paints the last grid shown and places the cursor.
+    // Paints the last grid shown and places the cursor, and the notice of a
+    // character refused where it is up.
     void paint();
+    // Names a typed character outside the system's set on line 25, where
+    // the terminal has one: the grid never holds it, nor the character.
+    void tell_not_typed(char32_t ch);
     // The last grid shown as the terminal is to show it: a terminal of 24
     // lines has no line 25, and shows what the grid holds there (a history
     // page's status line) over its last line while it is there.
@@ -124,6 +128,8 @@ private:
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
     bool lot_refused_ = false;  // bytes of those that came together were refused already
+    bool lot_is_new_ = false;   // nothing was taken of the bytes that came after the last wait
+    std::string not_typed_;     // the notice of a character refused, while it is up
     ScreenGrid last_;
     ScreenGrid folded_;  // last_ with line 25 over line 24, as a terminal of 24 lines shows it
     std::string for_next_frame_;  // to go out in front of it

@@ -2,7 +2,7 @@
 // written in the locale's character set, with the terminal's line drawing
 // for what it lacks, and no byte from 0x80 to 0x9F ever reaches the
 // terminal, which would take it for a control code. Typed Latin-1 letters
-// are the code page's.
+// are the code page's; one the code page lacks is named in Latin-1.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@ TEST_F(ProgramTest, ALatin1SessionSendsNoC1ControlCodeAndTypesLatin1Letters) {
     ASSERT_TRUE(tmux.wait_for_line("records used.")) << tmux.screen_text();
     tmux.type("ADD", true);
     ASSERT_TRUE(tmux.wait_for_line("NAME      ,A:")) << tmux.screen_text();
+    tmux.send_bytes("\xD8");  // O with stroke, which the code page lacks
     tmux.send_bytes("NA\xEFVE");  // i with diaeresis, as a Latin-1 terminal sends it
     tmux.press("Enter");
     tmux.press("F10");
@@ -71,6 +72,7 @@ TEST_F(ProgramTest, ALatin1SessionSendsNoC1ControlCodeAndTypesLatin1Letters) {
     EXPECT_NE(bytes->find("CAF\xE9 \xA2 "), std::string::npos) << "the locale's own letters";
     EXPECT_NE(bytes->find("\x0Ex\x0F\x0Eq\x0F\x0Ej\x0F\x0El\x0F"), std::string::npos) << "the lines drawn";
     EXPECT_NE(bytes->find("NA\xEFVE"), std::string::npos);
+    EXPECT_NE(bytes->find("\xD8 is not in the character set; not typed"), std::string::npos) << "named in Latin-1";
 }
 
 }  // namespace

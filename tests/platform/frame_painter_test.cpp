@@ -202,6 +202,37 @@ TEST(FramePainter, SendsTheChangesAndScrollsWhatTheTerminalHas) {
     EXPECT_LT(scrolled.size(), 32u) << "the scroll, the new line and two cursor moves, no more: " << scrolled;
 }
 
+// A text written over a row stands there, the cursor back in its place,
+// until the next paint brings the row back as the grid has it, whatever
+// ways of painting the terminal has.
+TEST(FramePainter, ATextWrittenOverARowStaysUntilTheNextPaint) {
+    PaintStrings bare;
+    bare.cup = xterm_strings().cup;
+    bare.clear = xterm_strings().clear;
+    for (const PaintStrings& strings : {xterm_strings(), bare}) {
+        SCOPED_TRACE(strings.el.empty() ? "cup and clear only" : "every way");
+        FramePainter painter(strings, ascii_glyphs());
+        painter.set_last_cell_scrolls(true);
+        Screen screen;
+        ScreenGrid grid = grid_of({"(COMMAND): LIS"});
+        for (int c = 0; c < 40; ++c) grid.set(kRows - 1, c, 'S');  // a status line
+        paint(painter, screen, grid);
+        std::string out;
+        painter.paint_over(grid, kRows - 1, "NOTICE", out);
+        screen.feed(out);
+        EXPECT_EQ(screen.line(kRows - 1), "NOTICE" + std::string(kColumns - 6, ' '));
+        EXPECT_EQ(screen.row(), 0);
+        EXPECT_EQ(screen.col(), 14);
+        grid.put_text("T");
+        paint(painter, screen, grid);  // the status line back, and the T
+        for (int c = 0; c < 40; ++c) grid.set(kRows - 1, c, ' ');
+        out.clear();
+        painter.paint_over(grid, kRows - 1, "NOTICE", out);
+        screen.feed(out);
+        paint(painter, screen, grid);  // a blank line back
+    }
+}
+
 // Where a character in the last cell would scroll the terminal, that cell
 // is left as it is, on a terminal of 25 lines or of 24.
 TEST(FramePainter, LeavesTheLastCellWhereWritingItWouldScroll) {
