@@ -23,10 +23,7 @@ void write_forty(const std::string& path) {
     out << '\x1a';
 }
 
-class HistoryPagingTest : public ProgramTest, public ::testing::WithParamInterface<int> {
-protected:
-    HistoryPagingTest() : ProgramTest(80, GetParam()) {}
-};
+class HistoryPagingTest : public PaneLinesTest {};
 
 TEST_P(HistoryPagingTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnTyping) {
     const int rows = GetParam();
@@ -34,10 +31,7 @@ TEST_P(HistoryPagingTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterG
     write_forty(tmux.file("FORTY.TBX"));
     start();
     expect_start_up_screen();
-    tmux.press("F2");
-    ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
-    tmux.type("FORTY", true);
-    ASSERT_TRUE(tmux.wait_for_line("records used.")) << tmux.screen_text();
+    load_at_start_up("FORTY");
     tmux.type("LIST", true);
     ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
     tmux.type("A", true);
@@ -109,8 +103,7 @@ TEST_P(HistoryPagingTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterG
     EXPECT_EQ(exit_status(), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, HistoryPagingTest, ::testing::Values(25, 24),
-                         [](const ::testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lines, HistoryPagingTest, ::testing::Values(25, 24), pane_size);
 
 }  // namespace
 }  // namespace tallybox::e2e

@@ -40,10 +40,7 @@ TEST_F(ProgramTest, ALatin1SessionSendsNoC1ControlCodeAndTypesLatin1Letters) {
     ASSERT_EQ(tmux.tmux({"pipe-pane", "-t", "main", "-o", "cat > " + shell_quoted(written)}).status, 0);
     start("LOCPATH=" + shell_quoted(locales) + " LC_ALL=" + kLatin1);
     ASSERT_TRUE(tmux.wait_for_line(kSelection)) << tmux.screen_text();
-    tmux.press("F2");
-    ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
-    tmux.type("BOXES", true);
-    ASSERT_TRUE(tmux.wait_for_line("records used.")) << tmux.screen_text();
+    load_at_start_up("BOXES");
     tmux.type("ADD", true);
     ASSERT_TRUE(tmux.wait_for_line("NAME      ,A:")) << tmux.screen_text();
     tmux.send_bytes("\xD8");  // O with stroke, which the code page lacks

@@ -14,10 +14,7 @@ namespace {
 
 constexpr const char* kNotice = "\u00D8 is not in the character set; not typed";
 
-class RefusedCharacterTest : public ProgramTest, public ::testing::WithParamInterface<int> {
-protected:
-    RefusedCharacterTest() : ProgramTest(80, GetParam()) {}
-};
+class RefusedCharacterTest : public PaneLinesTest {};
 
 TEST_P(RefusedCharacterTest, ALetterOutsideTheCodePageIsNamedOnLine25UntilTheNextKey) {
     const bool line_25 = GetParam() >= 25;
@@ -49,8 +46,7 @@ TEST_P(RefusedCharacterTest, ALetterOutsideTheCodePageIsNamedOnLine25UntilTheNex
     EXPECT_EQ(TmuxSession::line_index(tmux.screen(), kNotice), -1) << "nor on the last screen:\n" << tmux.screen_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RefusedCharacterTest, ::testing::Values(25, 24),
-                         [](const ::testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedCharacterTest, ::testing::Values(25, 24), pane_size);
 
 }  // namespace
 }  // namespace tallybox::e2e

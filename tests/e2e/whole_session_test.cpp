@@ -64,10 +64,8 @@ std::string today() {
     return date;
 }
 
-class WholeSessionTest : public ProgramTest, public ::testing::WithParamInterface<int> {
+class WholeSessionTest : public PaneLinesTest {
 protected:
-    WholeSessionTest() : ProgramTest(80, GetParam()) {}
-
     // Whether the program waits for typing behind the prompt: the line the
     // cursor stands on holds exactly the prompt, the cursor right behind it,
     // and, when given, the line above it is the one named.
@@ -311,8 +309,7 @@ TEST_P(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
     EXPECT_EQ(content_of(tmux.printer_file()), kLabels) << "nothing more was printed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, WholeSessionTest, ::testing::Values(25, 24),
-                         [](const ::testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lines, WholeSessionTest, ::testing::Values(25, 24), pane_size);
 
 }  // namespace
 }  // namespace tallybox::e2e
