@@ -392,7 +392,44 @@ const KeyDecoder& Terminal::decoder() {
     return *decoder_;
 }
 
-bool Terminal::key_waiting() { return open_ && input_.key_waiting(); }
+bool Terminal::key_waiting() {
+    if (!open_) return false;
+    // What has come that makes no key is dealt with here, so that the
+    // screen is shown before the wait that follows it: keys typed ahead
+    // and a character refused after them would leave it as it was before
+    // them.
+    for (;;) {
+        if (!input_.key_waiting()) return false;
+        if (input_.held().empty() && !input_.read_waiting_byte()) return false;
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, *charset_);
+        if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
+            if (!input_.read_waiting_byte()) return true;  // the rest is on its way
+            continue;
+        }
+        if (d.kind == KeyDecoder::Decoded::Kind::Key) return true;
+        take_no_key(d);
+    }
+}
+
+void Terminal::take_no_key(const KeyDecoder::Decoded& d) {
+    switch (d.kind) {
+        case KeyDecoder::Decoded::Kind::Reply:
+            take_reply(input_.held().substr(0, d.used));
+            break;
+        case KeyDecoder::Decoded::Kind::Undecodable:
+            refuse_lot();  // bytes that make no character at all
+            break;
+        case KeyDecoder::Decoded::Kind::Refused:
+            warning();  // a character outside the system's set
+            lot_is_new_ = false;
+            tell_not_typed(d.refused);
+            break;
+        case KeyDecoder::Decoded::Kind::Key:
+        case KeyDecoder::Decoded::Kind::Incomplete:
+            break;
+    }
+    input_.take(d.used);
+}
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
@@ -421,19 +458,11 @@ Key Terminal::next_key() {
             input_.wait_for_rest();
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
+        if (d.kind != KeyDecoder::Decoded::Kind::Key) {
+            take_no_key(d);
+            continue;
+        }
         input_.take(d.used);
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
-        if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
-            refuse_lot();  // bytes that make no character at all
-            continue;
-        }
-        if (d.kind == KeyDecoder::Decoded::Kind::Refused) {
-            warning();  // a character outside the system's set
-            lot_is_new_ = false;
-            tell_not_typed(d.refused);
-            continue;
-        }
         Key key = d.key;
         if (modes_->is_suspend_key(key) && signals::suspend_from(in_))
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside

@@ -103,6 +103,10 @@ private:
     // Takes a whole reply of the terminal's that came in; an answer to the
     // start-up question is kept.
     void take_reply(std::string_view sequence);
+    // Takes what the front of the bytes held decoded to where it is no key:
+    // a reply of the terminal's, bytes that make no character and a
+    // character outside the system's set, both refused with the warning.
+    void take_no_key(const KeyDecoder::Decoded& d);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();

@@ -34,9 +34,15 @@ TEST_P(RefusedCharacterTest, ALetterOutsideTheCodePageIsNamedOnLine25UntilTheNex
     EXPECT_EQ(tmux.cursor(), std::make_pair(27, TmuxSession::line_index(lines, "Enter TITLE OF FILE? ystein")))
         << "the cursor stays behind the typed letters";
 
-    tmux.type("X");
-    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+    // A letter typed before the refused one in the same lot is shown.
+    tmux.type("X\u00D8");
+    ASSERT_TRUE(tmux.wait_for([line_25](const std::vector<std::string>& lines) {
         return TmuxSession::line_index(lines, "Enter TITLE OF FILE? ysteinX") >= 0 &&
+               (TmuxSession::line_index(lines, kNotice) >= 0) == line_25;
+    })) << tmux.screen_text();
+    tmux.type("Y");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_index(lines, "Enter TITLE OF FILE? ysteinXY") >= 0 &&
                TmuxSession::line_index(lines, kNotice) < 0;
     })) << "the next key takes the notice away:\n" << tmux.screen_text();
     EXPECT_TRUE(tmux.screen().size() < 25 || tmux.screen()[24].empty()) << tmux.screen_text();
