@@ -41,7 +41,7 @@ public:
     // How many of the grid's lines the user sees: all 25, or 24 on a screen
     // that has no line 25 and shows a history page's status line over its
     // line 24.
-    virtual int lines() const { return 25; }
+    virtual int shown_lines() const { return 25; }
 };
 
 // The character stream to the printer. Failures are thrown as

@@ -47,7 +47,7 @@ public:
     int ending_signal() const;
 
     void show(const ScreenGrid& grid) override;
-    int lines() const override { return std::min(rows_, ScreenGrid::kRows); }
+    int shown_lines() const override { return std::min(rows_, ScreenGrid::kRows); }
     void beep() override;
     void warning() override;
     // Throws EndingSignal once a signal has asked the program to end, or
