@@ -133,11 +133,6 @@ int main(int argc, char** argv) {
         if (auto refused = go_to_data_file(*command_line.data_file, folders, data_file)) return *refused;
     try {
         tallybox::Terminal terminal;
-        if (auto too_small = terminal.size_problem()) {
-            terminal.close();
-            complain(*too_small);
-            return kExitFatal;
-        }
         std::string problem;
         int status = run(terminal, problem, folders, data_file);
         if (!problem.empty()) complain(problem);

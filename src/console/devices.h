@@ -38,6 +38,10 @@ public:
     virtual void beep() = 0;
     // The line editor's two-tone warning sound.
     virtual void warning() = 0;
+    // How many of the grid's lines the user sees: all 25, or 24 on a screen
+    // that has no line 25 and shows a history page's status line over its
+    // line 24.
+    virtual int shown_lines() const { return 25; }
 };
 
 // The character stream to the printer. Failures are thrown as

@@ -41,7 +41,8 @@ bool Keyboard::paged(Key key) {
     }
     // Nothing more to page to: the warning, as the editor gives for a key
     // that cannot act.
-    if (!(up ? pager_.page_up() : pager_.page_down())) display_.warning();
+    const int shown = display_.shown_lines();
+    if (!(up ? pager_.page_up(shown) : pager_.page_down(shown))) display_.warning();
     return true;
 }
 

@@ -136,6 +136,13 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     return ch;
 }
 
+std::string code_point(char32_t ch) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (char32_t v = ch; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
+    return "U+" + digits;
+}
+
 std::optional<std::string> from_utf8(std::string_view text, std::string* problem) {
     std::string bytes;
     bytes.reserve(text.size());
@@ -148,10 +155,7 @@ std::optional<std::string> from_utf8(std::string_view text, std::string* problem
         }
         std::optional<unsigned char> byte = from_unicode(*ch);
         if (!byte) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            std::string code;
-            for (char32_t v = *ch; v != 0 || code.size() < 4; v >>= 4) code.insert(code.begin(), kHex[v & 0xF]);
-            *problem = "U+" + code + " " + std::string(text.substr(start, pos - start)) + " is not in code page 437";
+            *problem = code_point(*ch) + " " + std::string(text.substr(start, pos - start)) + " is not in code page 437";
             return std::nullopt;
         }
         bytes.push_back(static_cast<char>(*byte));

@@ -41,6 +41,9 @@ std::string to_utf8(std::string_view bytes);
 // every other byte becomes its character.
 std::string text_to_utf8(std::string_view bytes);
 
+// The character's code point as it is written: "U+00D8".
+std::string code_point(char32_t ch);
+
 // UTF-8 text as bytes of the code page; nothing when the text is not valid
 // UTF-8 or holds a character the code page lacks, and then *problem says
 // which.

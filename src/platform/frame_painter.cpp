@@ -8,7 +8,6 @@
 namespace tallybox {
 namespace {
 
-constexpr int kRows = ScreenGrid::kRows;
 constexpr int kColumns = ScreenGrid::kColumns;
 
 using Line = ScreenHistory::Line;
@@ -31,6 +30,7 @@ FramePainter::FramePainter(PaintStrings strings, const std::array<std::string, 2
 
 void FramePainter::cleared() {
     shown_.fill(blank_line());
+    written_over_.reset();
     known_ = true;
     row_ = col_ = 0;
 }
@@ -44,21 +44,37 @@ void FramePainter::paint(const ScreenGrid& next, std::string& out) {
     }
     scroll_count_ = next.scroll_count();
     clear_bottom(next, out);
-    for (int r = 0; r < kRows; ++r)
-        if (shown_[r] != next.row(r)) paint_row(next, r, out);
+    for (int r = 0; r < rows_; ++r)
+        if (written_over_[r] || shown_[r] != next.row(r)) paint_row(next, r, out);
+    move_to(next.cursor_row(), next.cursor_col(), out);
+}
+
+void FramePainter::paint_over(const ScreenGrid& next, int r, std::string_view text, std::string& out) {
+    move_to(r, 0, out);
+    if (strings_.el.empty()) {
+        // Blanked first, but for the last cell, which may scroll.
+        out.append(static_cast<std::size_t>(kColumns - 1), ' ');
+        row_ = col_ = -1;
+        move_to(r, 0, out);
+    }
+    out += text;
+    out += strings_.el;
+    written_over_[r] = true;
+    row_ = col_ = -1;  // a character of two columns, say, or one the terminal cannot show
     move_to(next.cursor_row(), next.cursor_col(), out);
 }
 
 void FramePainter::scroll_towards(const ScreenGrid& next, std::string& out) {
-    if (strings_.dl.empty() || next.scroll_count() <= scroll_count_) return;
+    // A row written over would be scrolled with what shown_ cannot tell.
+    if (strings_.dl.empty() || next.scroll_count() <= scroll_count_ || written_over_.any()) return;
     const unsigned long long scrolled = next.scroll_count() - scroll_count_;
     if (scrolled >= static_cast<unsigned long long>(ScreenGrid::kScrollRows)) return;
     const int n = static_cast<int>(scrolled);
     const Line empty = blank_line();
     int in_place = 0, after = 0;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         in_place += next.row(r) == shown_[r];
-        after += next.row(r) == (r + n < kRows ? shown_[r + n] : empty);
+        after += next.row(r) == (r + n < rows_ ? shown_[r + n] : empty);
     }
     // Worth the few bytes of the scroll only where it keeps a line more.
     if (after <= in_place + 1) return;
@@ -66,15 +82,16 @@ void FramePainter::scroll_towards(const ScreenGrid& next, std::string& out) {
     // the grid as well, which the program leaves blank.
     move_to(0, 0, out);
     out += with_parameters(strings_.dl, n);
-    std::move(shown_.begin() + n, shown_.end(), shown_.begin());
-    std::fill(shown_.end() - n, shown_.end(), empty);
+    const auto end = shown_.begin() + rows_;
+    std::move(shown_.begin() + n, end, shown_.begin());
+    std::fill(end - n, end, empty);
 }
 
 void FramePainter::clear_bottom(const ScreenGrid& next, std::string& out) {
-    int from = kRows;
+    int from = rows_;
     while (from > 0 && blank(next.row(from - 1))) --from;
     int filled = 0;
-    for (int r = from; r < kRows; ++r) filled += !blank(shown_[r]);
+    for (int r = from; r < rows_; ++r) filled += written_over_[r] || !blank(shown_[r]);
     // A single line is cleared as cheaply on its own.
     if (filled < 2) return;
     if (from == 0) {
@@ -85,13 +102,18 @@ void FramePainter::clear_bottom(const ScreenGrid& next, std::string& out) {
     if (strings_.ed.empty()) return;
     move_to(from, 0, out);
     out += strings_.ed;
-    std::fill(shown_.begin() + from, shown_.end(), blank_line());
+    std::fill(shown_.begin() + from, shown_.begin() + rows_, blank_line());
+    for (int r = from; r < rows_; ++r) written_over_[r] = false;
 }
 
 void FramePainter::paint_row(const ScreenGrid& next, int r, std::string& out) {
     const Line& want = next.row(r);
     Line& have = shown_[r];
-    auto differs = [&](int c) { return want[c] != have[c]; };
+    // A row written over is sent whole: every cell differs, the first too,
+    // so that no way of moving along it sends the cells shown_ holds.
+    const bool written_over = written_over_[r];
+    written_over_[r] = false;
+    auto differs = [&](int c) { return written_over || want[c] != have[c]; };
     int first = 0, end = kColumns;
     while (first < end && !differs(first)) ++first;
     while (end > first && !differs(end - 1)) --end;
@@ -103,7 +125,7 @@ void FramePainter::paint_row(const ScreenGrid& next, int r, std::string& out) {
     const bool clear_tail =
         !strings_.el.empty() && end > tail && strings_.el.size() < static_cast<std::size_t>(end - tail);
     int stop = clear_tail ? tail : end;
-    if (strings_.last_cell_scrolls && r == kRows - 1) stop = std::min(stop, kColumns - 1);
+    if (strings_.last_cell_scrolls && r == rows_ - 1) stop = std::min(stop, kColumns - 1);
     for (int c = first; c < stop;) {
         if (!differs(c)) {
             ++c;

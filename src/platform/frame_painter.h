@@ -9,7 +9,9 @@
 // knows what changed and how far it scrolled.
 
 #include <array>
+#include <bitset>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "console/screen_grid.h"
@@ -41,7 +43,15 @@ public:
     void cleared();
     // What the terminal shows is not known: the next paint clears it first.
     void forget() { known_ = false; }
-    // Whether a character in the grid's last cell would scroll the screen:
+    // Appends what writes text (the terminal's own bytes, less than a row's
+    // width) over row r of the terminal, the rest of the row blank, and
+    // puts the cursor back where next has it. The next paint paints the row
+    // whole again.
+    void paint_over(const ScreenGrid& next, int r, std::string_view text, std::string& out);
+    // How many of the grid's rows the terminal shows, from the first: all
+    // 25, or the 24 of a terminal that has no more. Those alone are painted.
+    void set_rows(int rows) { rows_ = rows; }
+    // Whether a character in the last cell painted would scroll the screen:
     // the terminal's own last cell, with automatic margins and without the
     // newline glitch. That cell is then never written.
     void set_last_cell_scrolls(bool scrolls) { strings_.last_cell_scrolls = scrolls; }
@@ -69,6 +79,8 @@ private:
     PaintStrings strings_;
     std::array<std::string, 256> glyphs_;
     std::array<ScreenHistory::Line, ScreenGrid::kRows> shown_{};  // what the terminal shows, while known_
+    std::bitset<ScreenGrid::kRows> written_over_;  // rows of shown_ that paint_over made untrue
+    int rows_ = ScreenGrid::kRows;
     bool known_ = false;
     unsigned long long scroll_count_ = 0;  // of the grid painted last
     std::unordered_map<int, std::string> addresses_;  // by row * columns + column

@@ -27,6 +27,13 @@ constexpr std::size_t kLongestSequence = 256;
 KeyDecoder::Decoded key(Key k, std::size_t used) { return {KeyDecoder::Decoded::Kind::Key, used, k}; }
 KeyDecoder::Decoded of_kind(KeyDecoder::Decoded::Kind kind, std::size_t used = 0) { return {kind, used}; }
 
+// A typed character as the system's set has it, or refused.
+KeyDecoder::Decoded of_character(char32_t ch, std::size_t used) {
+    std::optional<unsigned char> byte = cp437::from_unicode(ch);
+    if (!byte) return {KeyDecoder::Decoded::Kind::Refused, used, Key::special(KeyCode::Other), ch};
+    return key(Key::character(*byte), used);
+}
+
 }  // namespace
 
 KeyDecoder::Place KeyDecoder::place_of(std::string_view bytes) const {
@@ -57,11 +64,11 @@ void KeyDecoder::bind(std::string_view bytes, Key k) {
     bindings_.insert(place_of(bytes), b);
 }
 
-KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool delay_passed, bool utf8) const {
+KeyDecoder::Decoded KeyDecoder::decode(std::string_view bytes, bool delay_passed, const TerminalCharset& charset) const {
     Place at = place_of(bytes);
     if (const Binding* b = binding_at_front(bytes, at)) return key(b->key, b->length);
     if (!delay_passed && starts_binding(bytes, at)) return of_kind(Decoded::Kind::Incomplete);
-    if (bytes.front() != '\033') return character(bytes, delay_passed, utf8);
+    if (bytes.front() != '\033') return character(bytes, delay_passed, charset);
     if (bytes.size() == 1) return delay_passed ? key(Key::character(kEscape), 1) : of_kind(Decoded::Kind::Incomplete);
     if (bytes[1] == '[' || bytes[1] == 'O') return unbound_sequence(bytes, delay_passed);
     // Escape and then a key of its own (Alt with a letter, say).
@@ -90,11 +97,16 @@ KeyDecoder::Decoded KeyDecoder::unbound_sequence(std::string_view bytes, bool de
     return of_kind(Decoded::Kind::Incomplete);
 }
 
-KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool delay_passed, bool utf8) const {
+KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool delay_passed,
+                                          const TerminalCharset& charset) const {
     const auto lead = static_cast<unsigned char>(bytes.front());
     for (const CharacterKey& k : kCharacterKeys)
         if (k.typed == lead) return key(Key::character(k.ch), 1);
-    if (!utf8) return key(Key::character(lead), 1);
+    if (!charset.utf8()) {
+        std::optional<char32_t> ch = charset.typed(lead);
+        if (!ch) return of_kind(Decoded::Kind::Undecodable, 1);
+        return of_character(*ch, 1);
+    }
     const int extra = cp437::utf8_continuation_bytes(lead);
     if (extra < 0) return of_kind(Decoded::Kind::Undecodable, 1);
     const auto length = static_cast<std::size_t>(extra) + 1;
@@ -107,9 +119,7 @@ KeyDecoder::Decoded KeyDecoder::character(std::string_view bytes, bool delay_pas
     std::size_t pos = 0;
     std::optional<char32_t> ch = cp437::next_utf8(bytes.substr(0, length), pos);
     if (!ch) return of_kind(Decoded::Kind::Undecodable, length);
-    std::optional<unsigned char> byte = cp437::from_unicode(*ch);
-    if (!byte) return of_kind(Decoded::Kind::Refused, length);
-    return key(Key::character(*byte), length);
+    return of_character(*ch, length);
 }
 
 }  // namespace tallybox

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/key.h"
+#include "platform/terminal_charset.h"
 
 namespace tallybox {
 
@@ -35,19 +36,20 @@ public:
         Kind kind = Kind::Incomplete;
         std::size_t used = 0;  // the bytes taken from the front
         Key key = Key::special(KeyCode::Other);
+        char32_t refused = 0;  // the character, when it was refused
     };
     // Decodes the front of bytes (not empty). Once no more bytes are to
     // come soon (the escape delay has passed), what has come is taken as
-    // it stands: a lone Escape is the Escape key. Characters are
-    // read as UTF-8 when utf8, else a byte each, and given as the system's
-    // character set has them; one it lacks is refused.
-    Decoded decode(std::string_view bytes, bool delay_passed, bool utf8) const;
+    // it stands: a lone Escape is the Escape key. Characters are read in
+    // the terminal's character set (UTF-8, or a byte each) and given as
+    // the system's character set has them; one it lacks is refused.
+    Decoded decode(std::string_view bytes, bool delay_passed, const TerminalCharset& charset) const;
 
 private:
     // The control sequence at the front of bytes (which starts with
     // "ESC [" or "ESC O"), taken to its end.
     Decoded unbound_sequence(std::string_view bytes, bool delay_passed) const;
-    Decoded character(std::string_view bytes, bool delay_passed, bool utf8) const;
+    Decoded character(std::string_view bytes, bool delay_passed, const TerminalCharset& charset) const;
 
     // A bound sequence, kept in arena_.
     struct Binding {

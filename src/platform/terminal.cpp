@@ -4,15 +4,12 @@
 #include <curses.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <cstdlib>
-#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -61,22 +58,25 @@ const DescribedKey kDescribedKeys[] = {
 // One terminal at a time: the signals are the whole process's.
 bool g_active = false;
 
-// Sets LC_CTYPE from the environment and tells whether the terminal can be
-// spoken to in UTF-8. Only LC_CTYPE: number formatting and the like keep
-// the "C" locale the system relies on.
-bool choose_character_set() {
-    auto is_utf8 = [] {
-        const char* codeset = nl_langinfo(CODESET);
-        return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+// The notice that stands in for the screen in a terminal too small for it,
+// in lines of the terminal's width: the pieces go on one line where they
+// fit, each on its own where they do not, cut at the width.
+std::vector<std::string> too_small_notice(int width, int height) {
+    const std::string pieces[] = {
+        "Terminal too small:",
+        "needs at least " + std::to_string(ScreenGrid::kColumns) + "x" + std::to_string(ScreenGrid::kScrollRows) + ",",
+        "has " + std::to_string(width) + "x" + std::to_string(height),
     };
-    if (std::setlocale(LC_CTYPE, "") != nullptr && is_utf8()) return true;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && is_utf8()) return true;
-    // Plain 8-bit: whatever the environment names, or "C".
-    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
-    return false;
+    const auto room = static_cast<std::size_t>(width);
+    std::vector<std::string> notice;
+    for (const std::string& piece : pieces) {
+        if (!notice.empty() && notice.back().size() + 1 + piece.size() <= room)
+            notice.back() += " " + piece;
+        else
+            notice.push_back(piece.substr(0, room));
+    }
+    return notice;
 }
-
-constexpr const char* kTooSmall = "Terminal too small: needs 80x25";
 
 // The sequences of every key the description names, the keys the system
 // knows among them. Left out are replies of the terminal's (xterm's
@@ -157,6 +157,11 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     mode_strings.scroll_region = described("csr");
     mode_strings.show_cursor = described("cnorm");
     mode_strings.hide_cursor = described("civis");
+    // The locale's character set, and the terminal's line drawing for the
+    // characters it lacks.
+    charset_.emplace(TerminalCharset::of_environment(
+        {described("acsc"), described("smacs"), described("rmacs"), described("enacs")}));
+    mode_strings.line_drawing = charset_->enable_line_drawing();
     strings_.ring = described("bel");
     if (strings_.ring.empty()) strings_.ring = described("flash");
     last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -171,19 +176,7 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
     open_ = true;
     g_active = true;
 
-    // Each byte as its glyph where the terminal can show it in one column,
-    // else as '?'.
-    utf8_ = choose_character_set();
-    for (int b = 0; b < 256; ++b) {
-        char32_t g = cp437::glyph(static_cast<unsigned char>(b));
-        if (g >= 0x20 && g < 0x7F)
-            glyphs_[b] = static_cast<char>(g);
-        else if (utf8_ && ::wcwidth(static_cast<wchar_t>(g)) == 1)
-            cp437::append_utf8(glyphs_[b], g);
-        else
-            glyphs_[b] = "?";
-    }
-    painter_.emplace(std::move(paint_strings), glyphs_);
+    painter_.emplace(std::move(paint_strings), charset_->glyphs());
     read_size();
 
     // The program's screen and keypad go out with the first frame, and the
@@ -195,11 +188,6 @@ Terminal::Terminal(int in_fd, int out_fd, const char* term_type) {
 
 Terminal::~Terminal() { close(); }
 
-std::optional<std::string> Terminal::size_problem() const {
-    if (!open_ || !too_small_) return std::nullopt;
-    return "the terminal is " + std::to_string(columns_) + "x" + std::to_string(rows_) + "; it needs at least 80x25";
-}
-
 void Terminal::read_size() {
     winsize size{};
     if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -210,14 +198,22 @@ void Terminal::read_size() {
         rows_ = std::max(tigetnum("lines"), 0);
         columns_ = std::max(tigetnum("cols"), 0);
     }
-    too_small_ = rows_ < ScreenGrid::kRows || columns_ < ScreenGrid::kColumns;
-    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ == ScreenGrid::kRows &&
+    // Line 25 is never written but for a history page's status line, which
+    // a terminal of 24 lines shows over its last: 24 lines are enough.
+    too_small_ = rows_ < ScreenGrid::kScrollRows || columns_ < ScreenGrid::kColumns;
+    painter_->set_rows(std::min(rows_, ScreenGrid::kRows));
+    painter_->set_last_cell_scrolls(last_cell_scrolls_ && rows_ <= ScreenGrid::kRows &&
                                     columns_ == ScreenGrid::kColumns);
 }
 
 void Terminal::close(const ScreenGrid* last_screen) {
     if (!open_) return;
     take_waiting_replies();
+    // The last screen stays without the notice of a character refused.
+    if (!not_typed_.empty()) {
+        not_typed_.clear();
+        if (has_grid_ && !too_small_) paint();
+    }
     // A terminal that has not answered is taken at its description's word.
     bool alternate_screen = modes_->has_own_screen() && answers_.verdict() != ScreenSwitching::Stays;
     std::string last_lines;
@@ -235,6 +231,9 @@ void Terminal::close(const ScreenGrid* last_screen) {
             if (!shown_text(*last_screen, n).empty()) last = n;
         for (int n = 1; n <= last; ++n) last_lines += shown_text(*last_screen, n) + "\r\n";
     }
+    // The line drawing is made ready again: leaving the program's screen
+    // may have put back what the terminal had before.
+    if (!last_lines.empty()) last_lines.insert(0, charset_->enable_line_drawing());
     give_back(last_lines);
     signals::unwatch();
     ::close(in_);
@@ -255,8 +254,9 @@ void Terminal::give_back(std::string_view after) {
 std::string Terminal::shown_text(const ScreenGrid& grid, int line) const {
     std::string text;
     int end = ScreenGrid::kColumns;
-    while (end > 0 && glyphs_[grid.at(line - 1, end - 1)] == " ") --end;
-    for (int col = 0; col < end; ++col) text += glyphs_[grid.at(line - 1, col)];
+    const std::array<std::string, 256>& glyphs = charset_->glyphs();
+    while (end > 0 && glyphs[grid.at(line - 1, end - 1)] == " ") --end;
+    for (int col = 0; col < end; ++col) text += glyphs[grid.at(line - 1, col)];
     return text;
 }
 
@@ -285,15 +285,36 @@ void Terminal::paint() {
     notice_shown_ = false;
     frame_.clear();
     modes_->set_cursor_shown(last_.cursor_shown(), frame_);
-    painter_->paint(last_, frame_);
+    const ScreenGrid& shown = as_shown();
+    painter_->paint(shown, frame_);
+    if (!not_typed_.empty() && rows_ >= ScreenGrid::kRows)
+        painter_->paint_over(shown, ScreenGrid::kRows - 1, not_typed_, frame_);
     send(frame_);
+}
+
+void Terminal::tell_not_typed(char32_t ch) {
+    if (too_small_ || rows_ < ScreenGrid::kRows || !has_grid_) return;
+    not_typed_ = charset_->shown(ch) + " is not in the character set; not typed";
+    frame_.clear();
+    painter_->paint_over(as_shown(), ScreenGrid::kRows - 1, not_typed_, frame_);
+    send(frame_);
+}
+
+const ScreenGrid& Terminal::as_shown() {
+    constexpr int kLast = ScreenGrid::kRows - 1;
+    if (rows_ > kLast || last_.trimmed_line(kLast + 1).empty()) return last_;
+    folded_.copy_screen(last_);
+    folded_.set_row(kLast - 1, last_.row(kLast));
+    return folded_;
 }
 
 void Terminal::paint_too_small() {
     if (notice_shown_) return;
     notice_shown_ = true;
     frame_ = strings_.clear;
-    frame_.append(kTooSmall, std::min<std::size_t>(std::strlen(kTooSmall), static_cast<std::size_t>(columns_)));
+    const std::vector<std::string> notice = too_small_notice(columns_, rows_);
+    for (int n = 0; n < static_cast<int>(notice.size()) && n < rows_; ++n)
+        frame_ += with_parameters(strings_.cup, n, 0) + notice[static_cast<std::size_t>(n)];
     frame_ += with_parameters(strings_.cup, 0, 0);
     painter_->forget();
     send(frame_);
@@ -354,7 +375,7 @@ void Terminal::take_waiting_replies() {
     // unless the answers are still to come behind them.
     while (modes_->has_own_screen() && unsent_question_.empty() && answers_.awaited()) {
         if (input_.held().empty() && !input_.read_waiting_byte()) return;
-        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, *charset_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             if (!input_.read_waiting_byte()) return;
             continue;
@@ -371,7 +392,44 @@ const KeyDecoder& Terminal::decoder() {
     return *decoder_;
 }
 
-bool Terminal::key_waiting() { return open_ && input_.key_waiting(); }
+bool Terminal::key_waiting() {
+    if (!open_) return false;
+    // What has come that makes no key is dealt with here, so that the
+    // screen is shown before the wait that follows it: keys typed ahead
+    // and a character refused after them would leave it as it was before
+    // them.
+    for (;;) {
+        if (!input_.key_waiting()) return false;
+        if (input_.held().empty() && !input_.read_waiting_byte()) return false;
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), false, *charset_);
+        if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
+            if (!input_.read_waiting_byte()) return true;  // the rest is on its way
+            continue;
+        }
+        if (d.kind == KeyDecoder::Decoded::Kind::Key) return true;
+        take_no_key(d);
+    }
+}
+
+void Terminal::take_no_key(const KeyDecoder::Decoded& d) {
+    switch (d.kind) {
+        case KeyDecoder::Decoded::Kind::Reply:
+            take_reply(input_.held().substr(0, d.used));
+            break;
+        case KeyDecoder::Decoded::Kind::Undecodable:
+            refuse_lot();  // bytes that make no character at all
+            break;
+        case KeyDecoder::Decoded::Kind::Refused:
+            warning();  // a character outside the system's set
+            lot_is_new_ = false;
+            tell_not_typed(d.refused);
+            break;
+        case KeyDecoder::Decoded::Kind::Key:
+        case KeyDecoder::Decoded::Kind::Incomplete:
+            break;
+    }
+    input_.take(d.used);
+}
 
 // The next key as the system knows it; resizes are handled on the way, and
 // characters outside the system's set are refused with the bell.
@@ -389,38 +447,42 @@ Key Terminal::next_key() {
         }
         if (input_.held().empty()) {
             // A wait ends the lot of bytes that came together.
-            if (!input_.read_or_wait()) lot_refused_ = false;
+            if (!input_.read_or_wait()) {
+                lot_refused_ = false;
+                lot_is_new_ = true;
+            }
             continue;
         }
-        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), utf8_);
+        KeyDecoder::Decoded d = decoder().decode(input_.held(), input_.delay_passed(), *charset_);
         if (d.kind == KeyDecoder::Decoded::Kind::Incomplete) {
             input_.wait_for_rest();
             continue;
         }
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) take_reply(input_.held().substr(0, d.used));
+        if (d.kind != KeyDecoder::Decoded::Kind::Key) {
+            take_no_key(d);
+            continue;
+        }
         input_.take(d.used);
-        if (d.kind == KeyDecoder::Decoded::Kind::Reply) continue;
-        if (d.kind == KeyDecoder::Decoded::Kind::Undecodable) {
-            // Bytes that make no character at all are refused once for all
-            // that came together.
-            if (!lot_refused_) warning();
-            lot_refused_ = true;
-            continue;
-        }
-        if (d.kind == KeyDecoder::Decoded::Kind::Refused) {
-            warning();  // a character outside the system's set
-            continue;
-        }
         Key key = d.key;
         if (modes_->is_suspend_key(key) && signals::suspend_from(in_))
             continue;  // stopped at the top of the loop, as for SIGTSTP from outside
-        // While the grid cannot be seen, only Ctrl+C gets through.
+        // While the notice stands in for the screen a key would act unseen:
+        // only Ctrl+C gets through, to end the run as at any wait.
         if (too_small_ && key != Key::character(kCtrlC)) {
-            beep();
+            refuse_lot();
             continue;
         }
+        // The first key typed after a refused character takes its notice
+        // away (at the next paint); those that came with it, as in a paste,
+        // leave it up.
+        if (std::exchange(lot_is_new_, false)) not_typed_.clear();
         return key;
     }
+}
+
+void Terminal::refuse_lot() {
+    if (!lot_refused_) warning();
+    lot_refused_ = true;
 }
 
 }  // namespace tallybox

@@ -2,6 +2,7 @@
 // The real screen and keyboard: the terminal the program was started in,
 // spoken to as its terminfo description says.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "platform/frame_painter.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_switching.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_modes.h"
 
@@ -32,10 +34,9 @@ public:
     Terminal& operator=(const Terminal&) = delete;
     ~Terminal() override;
 
-    // Why the program cannot run in this terminal (too small), if it cannot.
-    std::optional<std::string> size_problem() const;
-    // Whether the terminal speaks UTF-8 (otherwise bytes 128-255 show as '?').
-    bool utf8() const { return utf8_; }
+    // Whether the terminal is spoken to in UTF-8 (otherwise in the locale's
+    // 8-bit character set).
+    bool utf8() const { return charset_->utf8(); }
 
     // Gives the terminal back to the shell. With last_screen, what the
     // program showed last stays readable above the shell's prompt.
@@ -46,6 +47,7 @@ public:
     int ending_signal() const;
 
     void show(const ScreenGrid& grid) override;
+    int shown_lines() const override { return std::min(rows_, ScreenGrid::kRows); }
     void beep() override;
     void warning() override;
     // Throws EndingSignal once a signal has asked the program to end, or
@@ -68,10 +70,22 @@ private:
     // Sends a frame after whatever waits for the front of the next one, in
     // one write().
     void send(std::string_view frame);
-    // Paints the last grid shown and places the cursor.
+    // Paints the last grid shown and places the cursor, and the notice of a
+    // character refused where it is up.
     void paint();
-    // Shows the notice that stands in for the grid in a small terminal.
+    // Names a typed character outside the system's set on line 25, where
+    // the terminal has one: the grid never holds it, nor the character.
+    void tell_not_typed(char32_t ch);
+    // The last grid shown as the terminal is to show it: a terminal of 24
+    // lines has no line 25, and shows what the grid holds there (a history
+    // page's status line) over its last line while it is there.
+    const ScreenGrid& as_shown();
+    // Shows the notice that stands in for the grid in a terminal too small
+    // for it: what it needs and what it has. The program waits for room.
     void paint_too_small();
+    // Refuses what was typed with the warning, once for all the bytes that
+    // came together (a paste, a key's sequence).
+    void refuse_lot();
     // Takes the terminal's size from the terminal itself, and what follows
     // from it: whether the grid fits, and whether its last cell is the
     // terminal's own.
@@ -89,6 +103,10 @@ private:
     // Takes a whole reply of the terminal's that came in; an answer to the
     // start-up question is kept.
     void take_reply(std::string_view sequence);
+    // Takes what the front of the bytes held decoded to where it is no key:
+    // a reply of the terminal's, bytes that make no character and a
+    // character outside the system's set, both refused with the warning.
+    void take_no_key(const KeyDecoder::Decoded& d);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
@@ -100,6 +118,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     bool open_ = false;
+    std::optional<TerminalCharset> charset_;
     std::optional<TerminalModes> modes_;
     Strings strings_;
     std::optional<FramePainter> painter_;
@@ -107,18 +126,19 @@ private:
     std::optional<KeyDecoder> decoder_;
     int rows_ = 0, columns_ = 0;
     bool last_cell_scrolls_ = false;  // the terminal's own: automatic margins without the newline glitch
-    bool utf8_ = false;
     std::string unsent_question_;  // until it goes out with the first frame
     SwitchingAnswers answers_;
     bool too_small_ = false;
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
     bool lot_refused_ = false;  // bytes of those that came together were refused already
+    bool lot_is_new_ = false;   // nothing was taken of the bytes that came after the last wait
+    std::string not_typed_;     // the notice of a character refused, while it is up
     ScreenGrid last_;
+    ScreenGrid folded_;  // last_ with line 25 over line 24, as a terminal of 24 lines shows it
     std::string for_next_frame_;  // to go out in front of it
     std::string frame_;           // the bytes of the frame being painted
     TerminalInput input_;
-    std::array<std::string, 256> glyphs_;  // the bytes that show each byte here
 };
 
 }  // namespace tallybox

@@ -40,7 +40,8 @@ std::string TerminalModes::switching_question() const {
 }
 
 std::string TerminalModes::bytes_to_enter(int rows) const {
-    std::string bytes = strings_.own_screen + scroll_region(rows) + strings_.attributes_off + strings_.keypad_on;
+    std::string bytes = strings_.own_screen + scroll_region(rows) + strings_.attributes_off + strings_.keypad_on +
+                        strings_.line_drawing;
     bytes += cursor_shown_ ? strings_.show_cursor : strings_.hide_cursor;
     return bytes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the program changes in the terminal while it holds it (the modes of
-// the line, the screen, the keypad, the scroll region, the attributes and
-// whether the cursor shows): put back whenever the terminal is given to the
+// the line, the screen, the keypad, the scroll region, the attributes, the
+// line drawing and whether the cursor shows): put back whenever the terminal is given to the
 // shell, at the end or for a stop, and set again when it is taken back.
 
 #include <optional>
@@ -24,6 +24,7 @@ struct ModeStrings {
     std::string scroll_region;   // lines 1 to the last: a format (csr)
     std::string show_cursor;     // (cnorm)
     std::string hide_cursor;     // (civis)
+    std::string line_drawing;    // makes the line drawing ready, where the glyphs use it (enacs)
 };
 
 class TerminalModes {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "console/screen_grid.h"
@@ -90,6 +91,27 @@ TEST(HistoryPager, APageCanReachIntoTheLiveLines) {
     EXPECT_EQ(pager.shown().trimmed_line(24), "24");
     EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 28), "-- history: lines 1-24 of 31");
     EXPECT_FALSE(pager.page_up());
+}
+
+// On a display of 24 lines the status line stands over a page's line 24:
+// a page is 23 lines, and every kept line is seen on one of them, above
+// the status line, from the oldest down to the live screen.
+TEST(HistoryPager, OnADisplayOf24LinesEveryKeptLineIsSeenAboveTheStatusLine) {
+    ScreenGrid grid;
+    for (int n = 1; n <= 100; ++n) write_line(grid, "LINE " + std::to_string(n));
+    // 77 lines kept; the screen shows 78 to 100 and the cursor's blank line.
+    HistoryPager pager(grid);
+    std::set<std::string> seen;
+    int pages = 0;
+    for (; pager.page_up(24); ++pages)
+        for (int n = 1; n <= 23; ++n) seen.insert(pager.shown().trimmed_line(n));
+    EXPECT_EQ(pages, 4) << "77 lines: 3 pages of 23 and the oldest 8 lines";
+    EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 30), "-- history: lines 1-23 of 101 ");
+    for (int n = 1; n <= 77; ++n)
+        EXPECT_EQ(seen.count("LINE " + std::to_string(n)), 1u) << "LINE " << n << " is seen on no page";
+    ASSERT_TRUE(pager.page_down(24));
+    EXPECT_EQ(pager.shown().trimmed_line(1), "LINE 24");
+    EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 31), "-- history: lines 24-46 of 101 ");
 }
 
 TEST(HistoryPager, NothingKeptNothingToPage) {

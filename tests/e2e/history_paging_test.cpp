@@ -1,6 +1,7 @@
 // Reading back a long listing in the real program: PgUp and Shift+PgUp page
-// through what scrolled off, line 25 says so, a resize keeps the page, and
-// a letter goes on typing.
+// through what scrolled off, line 25 says so (on a terminal of 24 lines,
+// its last line does, over the page, and shows the screen again after), a
+// resize keeps the page, and a letter goes on typing.
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,15 @@ void write_forty(const std::string& path) {
     out << '\x1a';
 }
 
-TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnTyping) {
+class HistoryPagingTest : public PaneLinesTest {};
+
+TEST_P(HistoryPagingTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnTyping) {
+    const int rows = GetParam();
+    const int status_line = rows - 1;  // the pane's last line, 0-based
     write_forty(tmux.file("FORTY.TBX"));
     start();
     expect_start_up_screen();
-    tmux.press("F2");
-    ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
-    tmux.type("FORTY", true);
-    ASSERT_TRUE(tmux.wait_for_line("records used.")) << tmux.screen_text();
+    load_at_start_up("FORTY");
     tmux.type("LIST", true);
     ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
     tmux.type("A", true);
@@ -39,7 +41,7 @@ TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnT
     ASSERT_EQ(TmuxSession::line_index(tmux.screen(), "( 1 )"), -1) << "record 1 has scrolled off";
 
     // PgUp first, then Shift+PgUp as xterm sends it; each page has a status
-    // line of its own on line 25.
+    // line of its own on the last line.
     bool reached = false;
     std::string status;
     int first = -1;
@@ -49,22 +51,23 @@ TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnT
         else
             tmux.send_bytes("\033[5;2~");
         ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& lines) {
-            return lines.size() >= 25 && lines[24].rfind("-- history: lines ", 0) == 0 && lines[24] != status;
+            return static_cast<int>(lines.size()) == rows && lines[status_line].rfind("-- history: lines ", 0) == 0 &&
+                   lines[status_line] != status;
         })) << tmux.screen_text();
         std::vector<std::string> lines = tmux.screen();
-        status = lines[24];
+        status = lines[status_line];
         first = TmuxSession::line_starting(lines, "( 1 )");
         reached = first > 0 && lines[first - 1] == "Enter MODE: A(ALL), O(ONE), R(RANGE) A";
     }
     ASSERT_TRUE(reached) << tmux.screen_text();
     std::vector<std::string> page = tmux.screen();
-    EXPECT_NE(page[24].find("PgDn: back"), std::string::npos) << page[24];
+    EXPECT_NE(page[status_line].find("PgDn: back"), std::string::npos) << page[status_line];
     // The record's field lines follow on this page, or at the top of the next.
-    std::vector<std::string> record(page.begin() + first, page.begin() + std::min(first + 3, 24));
+    std::vector<std::string> record(page.begin() + first, page.begin() + std::min(first + 3, status_line));
     if (record.size() < 3) {
         tmux.press("NPage");
         ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& lines) {
-            return lines.size() >= 25 && lines[24] != status;
+            return static_cast<int>(lines.size()) == rows && lines[status_line] != status;
         })) << tmux.screen_text();
         std::vector<std::string> next = tmux.screen();
         record.insert(record.end(), next.begin(), next.begin() + static_cast<long>(3 - record.size()));
@@ -75,10 +78,10 @@ TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnT
 
     // A resize repaints the same page, not a mix of it and the live screen.
     std::vector<std::string> before = tmux.screen();
-    tmux.tmux({"resize-window", "-t", "main", "-x", "79", "-y", "25"});
+    tmux.tmux({"resize-window", "-t", "main", "-x", "79", "-y", std::to_string(rows)});
     ASSERT_TRUE(tmux.wait_for_line("Terminal too small")) << tmux.screen_text();
-    tmux.tmux({"resize-window", "-t", "main", "-x", "90", "-y", "28"});
-    ASSERT_TRUE(tmux.wait_for_line(before[24])) << tmux.screen_text();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "90", "-y", std::to_string(rows)});
+    ASSERT_TRUE(tmux.wait_for_line(before[status_line])) << tmux.screen_text();
     std::vector<std::string> after = tmux.screen();
     after.resize(before.size());
     EXPECT_EQ(after, before) << tmux.screen_text();
@@ -99,6 +102,8 @@ TEST_F(ProgramTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterGoesOnT
     wait_for_exit();
     EXPECT_EQ(exit_status(), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, HistoryPagingTest, ::testing::Values(25, 24), pane_size);
 
 }  // namespace
 }  // namespace tallybox::e2e

@@ -107,7 +107,7 @@ TEST_F(JobControlTest, AResizeWhileStoppedRepaintsAtTheNewSize) {
     tmux.tmux({"resize-window", "-t", "main", "-x", "70", "-y", "20"});
     tmux.type("fg", true);
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
-        return !lines.empty() && lines[0] == "Terminal too small: needs 80x25";
+        return !lines.empty() && lines[0] == "Terminal too small: needs at least 80x24, has 70x20";
     })) << tmux.screen_text();
     tmux.tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
     expect_repainted();

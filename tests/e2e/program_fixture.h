@@ -58,6 +58,15 @@ protected:
         EXPECT_EQ(tmux.cursor(), std::make_pair(17, prompt)) << "the cursor waits behind \"ENTER SELECTION: \"";
     }
 
+    // Loads the data file of that name by the start-up menu's F2; returns
+    // once its records are in.
+    void load_at_start_up(const std::string& name) {
+        tmux.press("F2");
+        ASSERT_TRUE(tmux.wait_for_line("ENTER FILE NAME FOR INPUT:")) << tmux.screen_text();
+        tmux.type(name, true);
+        ASSERT_TRUE(tmux.wait_for_line("records used.")) << tmux.screen_text();
+    }
+
     // SAVE under the name given, at the command prompt; returns once the
     // prompt that follows the SAVE shows.
     void save_as(const std::string& name) {
@@ -125,6 +134,16 @@ protected:
 
     TmuxSession tmux;
 };
+
+// The fixture in a pane of 80 columns and as many lines as the parameter:
+// 25, or the 24 most emulators open with.
+class PaneLinesTest : public ProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    PaneLinesTest() : ProgramTest(80, GetParam()) {}
+};
+
+// The pane's size, as the name of a test that runs at that size.
+inline std::string pane_size(const ::testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); }
 
 // The whole content of a file, or nothing when there is none.
 inline std::optional<std::string> content_of(const std::string& path) {

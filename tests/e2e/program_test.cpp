@@ -1,6 +1,6 @@
 // The real program in a real terminal: start-up screen, program end, Ctrl+C,
-// signals from outside and the rescue file of unsaved work, a terminal of
-// the wrong size, and the terminal given back in every case.
+// signals from outside and the rescue file of unsaved work, a terminal too
+// small, and the terminal given back in every case.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -191,6 +191,26 @@ TEST_F(RescueTest, WithNoPrinterAnywherePrintSaysSoAndTheSessionGoesOn) {
     expect_terminal_restored();
 }
 
+// Keys typed while the notice of a terminal too small stands in for the
+// screen are dropped (END would leave without the rescue file); Ctrl+C
+// ends the run as at any wait, and its last screen is written out.
+TEST_F(RescueTest, KeysTypedWhileTheTerminalIsTooSmallAreDroppedButCtrlCEndsTheRun) {
+    one_record_added();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "60", "-y", "20"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small: needs at least 80x24, has 60x20")) << tmux.screen_text();
+    tmux.type("END", true);
+    tmux.tmux({"resize-window", "-t", "main", "-x", "70", "-y", "22"});
+    ASSERT_TRUE(tmux.wait_for_line("has 70x22")) << tmux.screen_text();
+    tmux.press("C-c");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "130");
+    EXPECT_GE(TmuxSession::line_index(tmux.screen(), "*Break*"), 0) << tmux.screen_text();
+    EXPECT_GE(TmuxSession::line_index(tmux.screen(), "UNSAVED RECORDS WRITTEN TO RESCUE.TBX"), 0)
+        << tmux.screen_text();
+    EXPECT_EQ(content_of(rescue_path()), kRescued);
+    expect_terminal_restored();
+}
+
 TEST_F(RescueTest, AHangUpStillWritesTheRescueFile) {
     one_record_added();
     tmux.tmux({"kill-server"});  // the terminal is gone with the pane
@@ -328,15 +348,25 @@ TEST_F(ProgramTest, TerminalThatCannotPlaceTheCursorIsRefused) {
 
 class SmallTerminalTest : public ProgramTest {
 protected:
-    SmallTerminalTest() : ProgramTest(70, 20) {}
+    SmallTerminalTest() : ProgramTest(60, 20) {}
 };
 
-TEST_F(SmallTerminalTest, ProgramRefusesToStartWithAOneLineReason) {
+// Started in a terminal too small for it, the program says what it needs
+// and what it has, and waits for room: the keys typed meanwhile are
+// dropped, the notice follows the terminal's size, and the screen is
+// painted as soon as the terminal is large enough.
+TEST_F(SmallTerminalTest, ProgramWaitsForRoomAndDropsTheKeysTypedMeanwhile) {
     start();
-    int at = wait_for_exit();
-    EXPECT_EQ(exit_status(), "1");
-    ASSERT_GE(at, 1);
-    EXPECT_EQ(tmux.screen()[at - 1], "tallybox: the terminal is 70x20; it needs at least 80x25") << tmux.screen_text();
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small: needs at least 80x24, has 60x20")) << tmux.screen_text();
+    tmux.type("1");  // would choose a new file
+    tmux.press("F2");
+    tmux.tmux({"resize-window", "-t", "main", "-x", "70", "-y", "22"});
+    ASSERT_TRUE(tmux.wait_for_line("Terminal too small: needs at least 80x24, has 70x22")) << tmux.screen_text();
+    tmux.tmux({"resize-window", "-t", "main", "-x", "80", "-y", "24"});
+    expect_start_up_screen();  // the selection still awaited
+    tmux.type("0");
+    wait_for_exit();
+    EXPECT_EQ(exit_status(), "0");
     expect_terminal_restored();
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +77,8 @@ public:
 
     // A pane of the given size with a shell whose prompt is kPrompt, and
     // TALLYBOX_PRINTER naming printer_file() in a fresh folder; the state
-    // folder for rescue files is state_folder(), never the user's own.
+    // folder for rescue files is state_folder(), never the user's own. The
+    // locale is C.UTF-8: tmux takes what its panes write as UTF-8.
     TmuxSession(const std::string& name, int columns = 80, int rows = 25) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tallybox-e2e-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -84,9 +86,10 @@ public:
         // The server's socket lives in the folder, so that nothing is left
         // behind and a user's own tmux is never touched.
         socket_ = folder_ + "/tmux-" + name.substr(0, 40);
-        std::string shell = "cd " + shell_quoted(folder_) + " && exec env PS1='" + kPrompt + " ' TALLYBOX_PRINTER=" +
-                            shell_quoted(printer_file()) + " XDG_STATE_HOME=" + shell_quoted(folder_ + "/state") +
-                            " sh";
+        std::replace(socket_.begin() + static_cast<long>(folder_.size()) + 1, socket_.end(), '/', '-');
+        std::string shell = "cd " + shell_quoted(folder_) + " && exec env LC_ALL=C.UTF-8 PS1='" + kPrompt +
+                            " ' TALLYBOX_PRINTER=" + shell_quoted(printer_file()) +
+                            " XDG_STATE_HOME=" + shell_quoted(folder_ + "/state") + " sh";
         started_ = tmux({"start-server", ";", "set-option", "-g", "status", "off", ";", "set-option", "-g",
                          "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", "main", "-x",
                          std::to_string(columns), "-y", std::to_string(rows), shell},

@@ -1,8 +1,9 @@
 // One whole day of a user's work with the real program in an 80x25 tmux
-// pane: a new file defined, records added, listed, changed, searched,
-// sorted, printed as labels and saved; then, in a second run, the saved
-// file loaded again, the free space, the help and the end. Every screen is
-// compared whole, and so are the printer's bytes and the data file's.
+// pane, and in an 80x24 one, where every screen is the same: a new file
+// defined, records added, listed, changed, searched, sorted, printed as
+// labels and saved; then, in a second run, the saved file loaded again, the
+// free space, the help and the end. Every screen is compared whole, and so
+// are the printer's bytes and the data file's.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ std::string today() {
     return date;
 }
 
-class WholeSessionTest : public ProgramTest {
+class WholeSessionTest : public PaneLinesTest {
 protected:
     // Whether the program waits for typing behind the prompt: the line the
     // cursor stands on holds exactly the prompt, the cursor right behind it,
@@ -169,7 +170,7 @@ const std::string kSaved =
 const Lines kHelpFile = {"ADD     - type new records", "LIST    - show records", "",
                          "END     - leave the program"};
 
-TEST_F(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
+TEST_P(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
     start();
     std::string version = start_up_menu();
 
@@ -307,6 +308,8 @@ TEST_F(WholeSessionTest, ADayOfWorkIsSavedAndComesBackTheNextDay) {
     EXPECT_EQ(content_of(tmux.file("FRIENDS.TBX")), kSaved) << "loading leaves the file as it was";
     EXPECT_EQ(content_of(tmux.printer_file()), kLabels) << "nothing more was printed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, WholeSessionTest, ::testing::Values(25, 24), pane_size);
 
 }  // namespace
 }  // namespace tallybox::e2e

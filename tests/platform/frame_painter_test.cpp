@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -64,6 +65,7 @@ public:
         }
     }
     std::string line(int r) const { return cells_[static_cast<std::size_t>(r)]; }
+    int rows() const { return rows_; }
     int row() const { return row_; }
     int col() const { return col_; }
     bool last_cell_written() const { return last_cell_written_; }
@@ -76,6 +78,7 @@ private:
             case 'H':
                 row_ = n >= 1 ? a - 1 : 0;
                 col_ = n >= 2 ? b - 1 : 0;
+                ASSERT_LT(row_, rows_) << "the cursor sent below the last line";
                 break;
             case 'J':
                 if (parameters == "2") {
@@ -107,13 +110,14 @@ private:
     bool last_cell_written_ = false;
 };
 
-// Paints next and checks that the terminal then shows it, cursor and all;
-// what went out.
+// Paints next and checks that the terminal then shows it (the lines it
+// has of it), cursor and all; what went out.
 std::string paint(FramePainter& painter, Screen& screen, const ScreenGrid& next) {
     std::string out;
     painter.paint(next, out);
     screen.feed(out);
-    for (int r = 0; r < kRows; ++r) EXPECT_EQ(screen.line(r), next.line(r + 1)) << "line " << r + 1;
+    for (int r = 0; r < std::min(screen.rows(), kRows); ++r)
+        EXPECT_EQ(screen.line(r), next.line(r + 1)) << "line " << r + 1;
     EXPECT_EQ(screen.row(), next.cursor_row());
     EXPECT_EQ(screen.col(), next.cursor_col());
     return out;
@@ -131,16 +135,18 @@ ScreenGrid grid_of(std::initializer_list<std::string_view> lines) {
 }
 
 // Whatever the grid goes through, the terminal shows it after every paint,
-// on a terminal of the grid's size and on a taller one, with every way of
-// painting and with only the two that are always there.
+// on a terminal of the grid's size, on a taller one and on one without
+// line 25, with every way of painting and with only the two that are
+// always there.
 TEST(FramePainter, TheTerminalShowsEveryGridItIsGiven) {
     PaintStrings bare;
     bare.cup = xterm_strings().cup;
     bare.clear = xterm_strings().clear;
     for (const PaintStrings& strings : {xterm_strings(), bare}) {
-        for (int rows : {kRows, 40}) {
+        for (int rows : {kRows, 40, kRows - 1}) {
             SCOPED_TRACE("rows " + std::to_string(rows) + (strings.dl.empty() ? ", cup and clear only" : ""));
             FramePainter painter(strings, ascii_glyphs());
+            painter.set_rows(std::min(rows, kRows));
             Screen screen(rows);
             ScreenGrid grid = grid_of({"  * Tallybox *", "", "ENTER SELECTION:  "});
             paint(painter, screen, grid);
@@ -160,6 +166,9 @@ TEST(FramePainter, TheTerminalShowsEveryGridItIsGiven) {
             grid.put_text("(COMMAND):  ");
             paint(painter, screen, grid);
             ScreenGrid page = grid_of({"A PAGE", "OF HISTORY"});  // a grid of its own
+            const std::string status = "-- LINES 1-24 --";  // line 25, which only a page has
+            for (std::size_t c = 0; c < status.size(); ++c)
+                page.set(kRows - 1, static_cast<int>(c), static_cast<unsigned char>(status[c]));
             page.hide_cursor();
             paint(painter, screen, page);
             paint(painter, screen, grid);
@@ -193,20 +202,54 @@ TEST(FramePainter, SendsTheChangesAndScrollsWhatTheTerminalHas) {
     EXPECT_LT(scrolled.size(), 32u) << "the scroll, the new line and two cursor moves, no more: " << scrolled;
 }
 
-// Where a character in the last cell would scroll the terminal, that cell
-// is left as it is.
-TEST(FramePainter, LeavesTheLastCellWhereWritingItWouldScroll) {
-    ScreenGrid grid;
-    for (int c = 0; c < kColumns; ++c) grid.set(kRows - 1, c, 'X');
-    for (bool scrolls : {false, true}) {
-        FramePainter painter(xterm_strings(), ascii_glyphs());
-        painter.set_last_cell_scrolls(scrolls);
+// A text written over a row stands there, the cursor back in its place,
+// until the next paint brings the row back as the grid has it, whatever
+// ways of painting the terminal has.
+TEST(FramePainter, ATextWrittenOverARowStaysUntilTheNextPaint) {
+    PaintStrings bare;
+    bare.cup = xterm_strings().cup;
+    bare.clear = xterm_strings().clear;
+    for (const PaintStrings& strings : {xterm_strings(), bare}) {
+        SCOPED_TRACE(strings.el.empty() ? "cup and clear only" : "every way");
+        FramePainter painter(strings, ascii_glyphs());
+        painter.set_last_cell_scrolls(true);
         Screen screen;
+        ScreenGrid grid = grid_of({"(COMMAND): LIS"});
+        for (int c = 0; c < 40; ++c) grid.set(kRows - 1, c, 'S');  // a status line
+        paint(painter, screen, grid);
         std::string out;
-        painter.paint(grid, out);
+        painter.paint_over(grid, kRows - 1, "NOTICE", out);
         screen.feed(out);
-        EXPECT_EQ(screen.last_cell_written(), !scrolls);
-        EXPECT_EQ(screen.line(kRows - 1).substr(0, kColumns - 1), std::string(kColumns - 1, 'X'));
+        EXPECT_EQ(screen.line(kRows - 1), "NOTICE" + std::string(kColumns - 6, ' '));
+        EXPECT_EQ(screen.row(), 0);
+        EXPECT_EQ(screen.col(), 14);
+        grid.put_text("T");
+        paint(painter, screen, grid);  // the status line back, and the T
+        for (int c = 0; c < 40; ++c) grid.set(kRows - 1, c, ' ');
+        out.clear();
+        painter.paint_over(grid, kRows - 1, "NOTICE", out);
+        screen.feed(out);
+        paint(painter, screen, grid);  // a blank line back
+    }
+}
+
+// Where a character in the last cell would scroll the terminal, that cell
+// is left as it is, on a terminal of 25 lines or of 24.
+TEST(FramePainter, LeavesTheLastCellWhereWritingItWouldScroll) {
+    for (int rows : {kRows, kRows - 1}) {
+        ScreenGrid grid;
+        for (int c = 0; c < kColumns; ++c) grid.set(rows - 1, c, 'X');
+        for (bool scrolls : {false, true}) {
+            FramePainter painter(xterm_strings(), ascii_glyphs());
+            painter.set_rows(rows);
+            painter.set_last_cell_scrolls(scrolls);
+            Screen screen(rows);
+            std::string out;
+            painter.paint(grid, out);
+            screen.feed(out);
+            EXPECT_EQ(screen.last_cell_written(), !scrolls) << rows << " rows";
+            EXPECT_EQ(screen.line(rows - 1).substr(0, kColumns - 1), std::string(kColumns - 1, 'X'));
+        }
     }
 }
 

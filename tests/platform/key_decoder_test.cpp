@@ -28,6 +28,7 @@ TEST(KeyDecoder, TakesTheFrontOfTheBytesApart) {
         Kind kind;
         std::size_t used;
         Key key;
+        char32_t refused = 0;
     };
     const Key other = Key::special(KeyCode::Other);
     const Key none = other;
@@ -59,18 +60,26 @@ TEST(KeyDecoder, TakesTheFrontOfTheBytesApart) {
         {"\xc3z", false, true, Kind::Undecodable, 1, none},                   // no continuation
         {"\xff", false, true, Kind::Undecodable, 1, none},
         {"\xc0\xaf", false, true, Kind::Undecodable, 2, none},                // overlong
-        {"\xe2\x82\xac", false, true, Kind::Refused, 3, none},                // € is not in the set
-        {"\xe9", false, false, Kind::Key, 1, Key::character(0xE9)},           // 8-bit: a byte each
+        {"\xe2\x82\xac", false, true, Kind::Refused, 3, none, U'\u20AC'},      // € is not in the set
+        // Latin-1: a byte each, as the code page has its character
+        {"\xe9z", false, false, Kind::Key, 1, Key::character(0x82)},          // é
+        {"\xd8", false, false, Kind::Refused, 1, none, U'\u00D8'},            // Ø is not in the set
+        {"\x9b", false, false, Kind::Undecodable, 1, none},                   // a control code, no character
+        {"z", false, false, Kind::Key, 1, Key::character('z')},
     };
+    const TerminalCharset utf8("UTF-8", {}), latin1("ISO-8859-1", {});
     const KeyDecoder keys = decoder();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.ended ? " ended" : "") + (c.utf8 ? "" : " 8-bit"));
-        KeyDecoder::Decoded d = keys.decode(c.bytes, c.ended, c.utf8);
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.ended ? " ended" : "") + (c.utf8 ? "" : " Latin-1"));
+        KeyDecoder::Decoded d = keys.decode(c.bytes, c.ended, c.utf8 ? utf8 : latin1);
         EXPECT_EQ(d.kind, c.kind);
         if (d.kind == Kind::Incomplete) continue;
         EXPECT_EQ(d.used, c.used);
         if (d.kind == Kind::Key) {
             EXPECT_EQ(d.key, c.key);
+        }
+        if (d.kind == Kind::Refused) {
+            EXPECT_EQ(d.refused, c.refused);
         }
     }
 }
@@ -84,8 +93,8 @@ TEST(KeyDecoder, TheFirstBindingHoldsAndClashesAreLeftOut) {
     keys.bind("\033[5~~", Key::special(KeyCode::End));
     EXPECT_TRUE(keys.clashes("\033[5"));
     EXPECT_FALSE(keys.clashes("\033[6~"));
-    EXPECT_EQ(keys.decode("\033OP", false, true).key, Key::function(1));
-    EXPECT_EQ(keys.decode("\033[5~~", false, true).used, 4u) << "PgUp, then a tilde";
+    EXPECT_EQ(keys.decode("\033OP", false, TerminalCharset("UTF-8", {})).key, Key::function(1));
+    EXPECT_EQ(keys.decode("\033[5~~", false, TerminalCharset("UTF-8", {})).used, 4u) << "PgUp, then a tilde";
 }
 
 }  // namespace

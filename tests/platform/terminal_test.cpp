@@ -34,6 +34,8 @@ enum class Screens { Switch, Stay, SayNothing, StayAndSayNothing };
 class Pty {
 public:
     Pty(int columns, int rows, Screens screens = Screens::Switch, int cursor_row = 10) : screens_(screens) {
+        // The terminal takes UTF-8, as the locale the Terminal reads says.
+        ::setenv("LC_ALL", "C.UTF-8", 1);
         cursor_ = saved_ = {cursor_row, 1};
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
@@ -452,24 +454,6 @@ TEST(Terminal, ModesAreRawWhileRunningAndRestoredAfter) {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
-TEST(Terminal, TooSmallTerminalIsReportedAndBigEnoughIsNot) {
-    struct Case {
-        int columns, rows;
-        bool too_small;
-    };
-    for (Case c : {Case{60, 20, true}, Case{80, 24, true}, Case{79, 25, true}, Case{80, 25, false},
-                   Case{132, 50, false}}) {
-        Pty pty(c.columns, c.rows);
-        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
-        std::optional<std::string> problem = terminal.size_problem();
-        EXPECT_EQ(problem.has_value(), c.too_small) << c.columns << "x" << c.rows;
-        if (problem) {
-            std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows) + ";";
-            EXPECT_NE(problem->find(size), std::string::npos) << *problem;
-        }
-    }
-}
-
 TEST(Terminal, NotATerminalOrAnUnknownTypeIsRefusedWithAReason) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
@@ -596,6 +580,45 @@ TEST(Terminal, LastScreenIsWrittenAgainOnlyWhereTheTerminalSwitchedScreens) {
         EXPECT_NE(shown, std::string::npos);
         EXPECT_EQ(again != std::string::npos, c.written)
             << c.term << " " << static_cast<int>(c.screens) << " from line " << c.cursor_row;
+    }
+}
+
+// A terminal too small for the screen shows a notice of what the program
+// needs and what it has, in lines of its width, and drops the keys typed
+// meanwhile with the warning (once for those that came together), but for
+// Ctrl+C; one large enough shows the screen and takes every key.
+TEST(Terminal, ATooSmallTerminalShowsWhatItNeedsAndHasAndTakesOnlyCtrlC) {
+    struct Case {
+        int columns, rows;
+        std::vector<std::string> notice;  // its lines, or none for a screen shown
+    };
+    const Case cases[] = {
+        {60, 20, {"Terminal too small: needs at least 80x24, has 60x20"}},
+        {80, 23, {"Terminal too small: needs at least 80x24, has 80x23"}},
+        {79, 25, {"Terminal too small: needs at least 80x24, has 79x25"}},
+        {30, 10, {"Terminal too small:", "needs at least 80x24,", "has 30x10"}},
+        {80, 24, {}},
+        {132, 50, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        Pty pty(c.columns, c.rows);
+        Terminal terminal(pty.terminal(), pty.terminal(), kTerm);
+        terminal.show(last_screen());
+        pty.type("ab");
+        const bool too_small = !c.notice.empty();
+        EXPECT_EQ(terminal.next_key(), Key::character(too_small ? kCtrlC : 'a'));
+        terminal.close();
+        const std::string& out = pty.finish();
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < c.notice.size(); ++n) {
+            std::string line = "\033[" + std::to_string(n + 1) + ";1H" + c.notice[n];
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << " in " << testing::PrintToString(out);
+        }
+        EXPECT_EQ(out.find("Terminal too small") != std::string::npos, too_small);
+        EXPECT_EQ(out.find("PROGRAM ENDED") != std::string::npos, !too_small) << "the screen, only where it fits";
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), too_small ? 1 : 0) << "the warning for the keys dropped";
     }
 }
 

@@ -412,7 +412,7 @@ TEST(RescueHeld, ASaveUnderTheRescueFileOfARunningProgramIsRefusedAndTheRecordsK
     EXPECT_EQ(t.files.files.at("RESCUE.TBX"), "ANOTHER RUN'S RECORDS");
     EXPECT_TRUE(t.session.store.unsaved);
     EXPECT_EQ(t.files.files.at("RESCUE1.TBX"), expected_rescue(t, "RESCUE1.TBX")) << "this run's own, beside it";
-    EXPECT_GT(t.files.holds["RESCUE1.TBX"], 0) << "held while the run lasts";
+    EXPECT_GT(t.files.holds_of("RESCUE1.TBX"), 0) << "held while the run lasts";
 }
 
 // The records of a rescue file loaded and saved are in the saved file: the

@@ -123,9 +123,14 @@ public:
         if (create_only && create_fails_with) throw Failure(create_fails_with);
         if (!create_only && write_fails_with) throw Failure(write_fails_with);
         put(name, bytes);
-        return std::make_unique<Hold>(*this, name);
+        return std::make_unique<Hold>(holds_, name);
     }
-    bool held(const std::string& name) override { return holds[name] > 0 || held_elsewhere.contains(name); }
+    bool held(const std::string& name) override { return holds_of(name) > 0 || held_elsewhere.contains(name); }
+    // This run's holds of the file under the name.
+    int holds_of(const std::string& name) const {
+        auto it = holds_->find(name);
+        return it == holds_->end() ? 0 : it->second;
+    }
     std::vector<std::string> list_files(std::string_view ext) override;
     void remove_file(const std::string& name) override {
         files.erase(name);
@@ -145,22 +150,27 @@ public:
     // When each file was written: every write a minute after the one
     // before, unless a test says otherwise.
     std::map<std::string, DateTime> modified_at;
-    std::map<std::string, int> holds;     // this run's holds of each name
     std::set<std::string> held_elsewhere;  // names another running program holds
     int write_fails_with = 0;   // an error code for every write to raise
     int create_fails_with = 0;  // an error code for every new held file to raise
     int tidied = 0;             // how often left-over temporaries were looked for
 
 private:
+    // A hold may outlive the folder (a test's state folder made after the
+    // session), so it shares the count rather than pointing at the folder.
+    using Holds = std::map<std::string, int>;
     class Hold : public FileHold {
     public:
-        Hold(MemoryFiles& files, std::string name) : files_(files), name_(std::move(name)) { ++files_.holds[name_]; }
-        ~Hold() override { --files_.holds[name_]; }
+        Hold(std::shared_ptr<Holds> holds, std::string name) : holds_(std::move(holds)), name_(std::move(name)) {
+            ++(*holds_)[name_];
+        }
+        ~Hold() override { --(*holds_)[name_]; }
 
     private:
-        MemoryFiles& files_;
+        std::shared_ptr<Holds> holds_;
         std::string name_;
     };
+    std::shared_ptr<Holds> holds_ = std::make_shared<Holds>();
 
     void put(const std::string& name, std::string_view bytes) {
         files[name] = std::string(bytes);
