@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <clocale>
 
 #include "console/failure.h"
 #include "platform/cp437.h"
@@ -62,13 +63,10 @@ std::string cp437_of_utf8(std::string_view text) {
 }  // namespace
 
 FileNameCodec FileNameCodec::of_locale() {
-    // Read from a locale object of its own: the program's own locale is the
-    // terminal's business and stays as it is.
-    std::string codeset = "UTF-8";
-    if (locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-        codeset = ::nl_langinfo_l(CODESET, locale);
-        ::freelocale(locale);
-    }
+    // The program's character type is the environment's, as the terminal
+    // takes it too.
+    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
+    std::string codeset = ::nl_langinfo(CODESET);
     if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty()) codeset = "UTF-8";
     return FileNameCodec(codeset);
 }

@@ -54,7 +54,7 @@ TEST_F(ProgramTest, ALatin1SessionSendsNoC1ControlCodeAndTypesLatin1Letters) {
     save_as("BOXES");
     tmux.type("END", true);
     wait_for_exit();
-    EXPECT_EQ(exit_status(), "0");
+    EXPECT_EQ(exit_status(), "0") << tmux.screen_text();
     tmux.tmux({"pipe-pane", "-t", "main"});
 
     std::optional<std::string> saved = content_of(tmux.file("BOXES.TBX"));
