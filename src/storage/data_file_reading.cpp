@@ -227,17 +227,18 @@ private:
 
     // The text between the double quotes of line n, or nothing when the
     // line is not quoted as a whole with no double quote inside; the load's
-    // line for either fault is given by the caller.
-    std::optional<std::string_view> quoted(int n, std::string_view what, const std::string& not_quoted,
-                                           const std::string& holds_quote) {
+    // line for the fault is load_line(whether the line holds a double
+    // quote), made only for a line that has one.
+    template <class LoadLine>
+    std::optional<std::string_view> quoted(int n, std::string_view what, LoadLine load_line) {
         const std::string_view line = lines_[static_cast<std::size_t>(n - 1)].text;
         if (line.size() >= 2 && line.front() == kQuote && line.back() == kQuote) {
             std::string_view inner = line.substr(1, line.size() - 2);
             if (inner.find(kQuote) == std::string_view::npos) return inner;
-            refuse(n, std::string(what) + " holds a double quote, which ends it early when read", holds_quote);
+            refuse(n, std::string(what) + " holds a double quote, which ends it early when read", load_line(true));
         } else {
             refuse(n, std::string(what) + " does not stand between two double quotes",
-                   line.find(kQuote) == std::string_view::npos ? not_quoted : holds_quote);
+                   load_line(line.find(kQuote) != std::string_view::npos));
         }
         return std::nullopt;
     }
@@ -248,7 +249,7 @@ private:
             return false;
         }
         std::optional<std::string_view> inner =
-            quoted(3, "the line of field definitions", kDefinitionsDoNotMatch, kDefinitionsDoNotMatch);
+            quoted(3, "the line of field definitions", [](bool) { return kDefinitionsDoNotMatch; });
         if (!inner) return false;
         std::vector<std::string_view> definitions;
         for (std::string_view rest = *inner; !rest.empty();) {
@@ -284,20 +285,19 @@ private:
         const long long found = static_cast<long long>(lines_.size() + uncounted_) - (kFirst - 1);
         for (int k = 1; k <= static_cast<int>(lines_.size()) - (kFirst - 1); ++k) {
             const int n = k + kFirst - 1;
-            const std::string record_k = "RECORD " + std::to_string(k);
             if (k == kRecordLimit + 1)
                 refuse(n, "more than " + std::to_string(kRecordLimit) + " records",
                        "** TOO MANY RECORDS: THE FILE HOLDS " + std::to_string(found) + ", ONLY " +
                            std::to_string(kRecordLimit) + " FIT **");
-            std::optional<std::string_view> record = read_record_line(n, record_k);
+            std::optional<std::string_view> record = read_record_line(n, k);
             if (!record) continue;
             if (record->size() > kMaxRecordLength)
                 refuse(n,
                        "the record holds " + std::to_string(record->size()) + " characters, at most " +
                            std::to_string(kMaxRecordLength) + " fit",
-                       not_a_data_file(record_k + " IS LONGER THAN " + std::to_string(kMaxRecordLength) +
+                       not_a_data_file(record_name(k) + " IS LONGER THAN " + std::to_string(kMaxRecordLength) +
                                        " CHARACTERS"));
-            check_separators(n, record_k, *record);
+            check_separators(n, k, *record);
             if (k <= kRecordLimit) r_.store.records[static_cast<std::size_t>(k)] = std::string(*record);
         }
         if (found != record_count_)
@@ -309,22 +309,27 @@ private:
         r_.store.record_count = static_cast<int>(std::min<long long>(found, kRecordLimit));
     }
 
+    // "RECORD k", as the load names a record it refuses the file over.
+    static std::string record_name(int k) { return "RECORD " + std::to_string(k); }
+
     // The record of line n between its quotes. A last line that opens its
     // quote and never closes it is a record the file's end has cut off.
-    std::optional<std::string_view> read_record_line(int n, const std::string& record_k) {
+    std::optional<std::string_view> read_record_line(int n, int k) {
         const Line& line = lines_[static_cast<std::size_t>(n - 1)];
         if (n == static_cast<int>(lines_.size()) && !line.ended && line.text.starts_with(kQuote) &&
             line.text.find(kQuote, 1) == std::string_view::npos) {
             refuse(n, "the record line is cut off by the end of the file: its closing double quote is missing",
-                   not_a_data_file(record_k + " IS CUT OFF BY THE END OF THE FILE"));
+                   not_a_data_file(record_name(k) + " IS CUT OFF BY THE END OF THE FILE"));
             return std::nullopt;
         }
-        return quoted(n, "the record line", not_a_data_file(record_k + " DOES NOT STAND BETWEEN DOUBLE QUOTES"),
-                      not_a_data_file(record_k + " HOLDS A DOUBLE QUOTE"));
+        return quoted(n, "the record line", [k](bool holds_quote) {
+            return not_a_data_file(record_name(k) +
+                                   (holds_quote ? " HOLDS A DOUBLE QUOTE" : " DOES NOT STAND BETWEEN DOUBLE QUOTES"));
+        });
     }
 
     // Fewer values than fields read as empty last fields; more would be lost.
-    void check_separators(int n, const std::string& record_k, std::string_view record) {
+    void check_separators(int n, int k, std::string_view record) {
         const auto separators = std::count(record.begin(), record.end(), kFieldSeparator);
         const bool ends_right = record.empty() || record.ends_with(kFieldSeparator);
         if (separators == field_count_ && ends_right) return;
@@ -334,7 +339,7 @@ private:
         if (separators < field_count_)
             warn(n, std::move(message));
         else
-            refuse(n, std::move(message), not_a_data_file(record_k + " HOLDS MORE VALUES THAN THE FILE HAS FIELDS"));
+            refuse(n, std::move(message), not_a_data_file(record_name(k) + " HOLDS MORE VALUES THAN THE FILE HAS FIELDS"));
     }
 
     // The lines of the header, the definitions and one record more than fit.
