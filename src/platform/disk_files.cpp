@@ -422,6 +422,9 @@ std::vector<std::string> DiskFiles::list_files(std::string_view ext) {
         void operator()(DIR* d) const { ::closedir(d); }
     };
     std::unique_ptr<DIR, CloseDir> dir(::opendir(folder_.c_str()));
+    // A folder not made yet (the state folder, before its first rescue
+    // file) holds no file, which is no failure.
+    if (!dir && errno == ENOENT) return {};
     if (!dir) throw Failure(error_for(errno), errno);
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir.get())) {

@@ -1,14 +1,13 @@
 #include "platform/file_names.h"
 
 #include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <clocale>
 
 #include "console/failure.h"
 #include "platform/cp437.h"
+#include "platform/locale_codeset.h"
 
 namespace tallybox {
 
@@ -60,13 +59,16 @@ std::string cp437_of_utf8(std::string_view text) {
     return shown;
 }
 
+// Printable ASCII, the same bytes in the code page and in any encoding a
+// locale names; the names of most folders are no more.
+bool ascii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) - 32u < 95u; });
+}
+
 }  // namespace
 
 FileNameCodec FileNameCodec::of_locale() {
-    // The program's character type is the environment's, as the terminal
-    // takes it too.
-    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
-    std::string codeset = ::nl_langinfo(CODESET);
+    std::string codeset = environment_codeset();
     if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty()) codeset = "UTF-8";
     return FileNameCodec(codeset);
 }
@@ -76,6 +78,7 @@ FileNameCodec::FileNameCodec(std::string codeset) : codeset_(std::move(codeset))
 bool FileNameCodec::utf8() const { return codeset_ == "UTF-8" || codeset_ == "utf8" || codeset_ == "UTF8"; }
 
 std::optional<std::string> FileNameCodec::to_disk(std::string_view shown) const {
+    if (ascii(shown)) return std::string(shown);
     std::string text;
     for (unsigned char byte : shown) cp437::append_utf8(text, byte < 32 ? byte : cp437::to_unicode(byte));
     if (utf8()) return text;
@@ -87,6 +90,7 @@ std::optional<std::string> FileNameCodec::to_disk(std::string_view shown) const 
 }
 
 std::string FileNameCodec::from_disk(std::string_view on_disk) const {
+    if (ascii(on_disk)) return std::string(on_disk);
     if (utf8()) return cp437_of_utf8(on_disk);
     Conversion conversion("UTF-8", codeset_);
     std::string text;

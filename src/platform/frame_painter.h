@@ -33,7 +33,8 @@ struct PaintStrings {
 
 class FramePainter {
 public:
-    // glyphs: the bytes that show each of the grid's 256 characters here.
+    // glyphs: the bytes that show each of the grid's 256 characters here,
+    // a table that outlives the painter.
     FramePainter(PaintStrings strings, const std::array<std::string, 256>& glyphs);
 
     // Appends to out what brings the terminal from its present picture to
@@ -77,7 +78,7 @@ private:
     void append_shown(int r, int from, int to, std::string& out) const;
 
     PaintStrings strings_;
-    std::array<std::string, 256> glyphs_;
+    const std::array<std::string, 256>& glyphs_;
     std::array<ScreenHistory::Line, ScreenGrid::kRows> shown_{};  // what the terminal shows, while known_
     std::bitset<ScreenGrid::kRows> written_over_;  // rows of shown_ that paint_over made untrue
     int rows_ = ScreenGrid::kRows;

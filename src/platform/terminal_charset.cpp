@@ -1,14 +1,13 @@
 #include "platform/terminal_charset.h"
 
 #include <iconv.h>
-#include <langinfo.h>
 
-#include <clocale>
 #include <cwchar>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/line_drawing.h"
+#include "platform/locale_codeset.h"
 
 namespace tallybox {
 namespace {
@@ -59,14 +58,10 @@ std::string utf8_of(char32_t ch) {
     return bytes;
 }
 
-// The bytes of ch through to_charset, in one column; for a terminal that
-// is not in UTF-8 (to_charset given), a byte it shows as a character.
-std::optional<std::string> encoded(char32_t ch, Converter* to_charset) {
-    if (to_charset == nullptr) {
-        if (::wcwidth(static_cast<wchar_t>(ch)) != 1) return std::nullopt;
-        return utf8_of(ch);
-    }
-    std::optional<std::string> bytes = (*to_charset)(utf8_of(ch));
+// The byte of ch in the character set of a terminal that is not in
+// UTF-8, where it shows it as a character of its own.
+std::optional<std::string> encoded(char32_t ch, Converter& to_charset) {
+    std::optional<std::string> bytes = to_charset(utf8_of(ch));
     if (!bytes || bytes->size() != 1 || !shows_as_character(static_cast<unsigned char>(bytes->front())))
         return std::nullopt;
     return bytes;
@@ -74,7 +69,7 @@ std::optional<std::string> encoded(char32_t ch, Converter* to_charset) {
 
 // The bytes that show ch in one column: its own, else its shape in the
 // line drawing (draws_lines is then set), else a plain look-alike or '?'.
-std::string glyph_of(char32_t ch, Converter* to_charset, const LineDrawingStrings& drawing, bool& draws_lines) {
+std::string glyph_of(char32_t ch, Converter& to_charset, const LineDrawingStrings& drawing, bool& draws_lines) {
     if (ch >= 0x20 && ch < 0x7F) return std::string(1, static_cast<char>(ch));
     if (std::optional<std::string> bytes = encoded(ch, to_charset)) return *bytes;
     std::optional<line_drawing::StandIn> stand_in = line_drawing::stand_in(ch);
@@ -100,12 +95,15 @@ TerminalCharset::TerminalCharset(std::string codeset, const LineDrawingStrings& 
         to_charset.emplace(codeset_, "UTF-8");
         from_charset.emplace(std::string("UTF-8"), codeset_.c_str());
     }
+    if (utf8_) {
+        // Every character of the code page is one column wide in UTF-8.
+        for (int b = 0; b < 256; ++b) cp437::append_utf8(glyphs_[b], cp437::glyph(static_cast<unsigned char>(b)));
+        return;
+    }
     bool draws_lines = false;
     for (int b = 0; b < 256; ++b)
-        glyphs_[b] = glyph_of(cp437::glyph(static_cast<unsigned char>(b)), to_charset ? &*to_charset : nullptr,
-                              drawing, draws_lines);
+        glyphs_[b] = glyph_of(cp437::glyph(static_cast<unsigned char>(b)), *to_charset, drawing, draws_lines);
     if (draws_lines) enable_ = drawing.enable;
-    if (!from_charset) return;
     for (int b = 0x80; b < 0x100; ++b) {
         std::optional<std::string> text = (*from_charset)(std::string(1, static_cast<char>(b)));
         std::size_t pos = 0;
@@ -115,9 +113,7 @@ TerminalCharset::TerminalCharset(std::string codeset, const LineDrawingStrings& 
 }
 
 TerminalCharset TerminalCharset::of_environment(const LineDrawingStrings& drawing) {
-    if (std::setlocale(LC_CTYPE, "") == nullptr) std::setlocale(LC_CTYPE, "C");
-    const char* codeset = ::nl_langinfo(CODESET);
-    return TerminalCharset(codeset != nullptr ? codeset : "ANSI_X3.4-1968", drawing);
+    return TerminalCharset(environment_codeset(), drawing);
 }
 
 std::optional<char32_t> TerminalCharset::typed(unsigned char byte) const {
@@ -132,7 +128,7 @@ std::string TerminalCharset::shown(char32_t ch) const {
         if (::wcwidth(static_cast<wchar_t>(ch)) > 0) return utf8_of(ch);  // one column or two
     } else {
         Converter to_charset(codeset_, "UTF-8");
-        if (std::optional<std::string> bytes = encoded(ch, &to_charset)) return *bytes;
+        if (std::optional<std::string> bytes = encoded(ch, to_charset)) return *bytes;
     }
     return cp437::code_point(ch);
 }

@@ -268,9 +268,16 @@ TEST_F(DiskFilesTest, ACreateThatFailsLeavesNoFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{"closed"});
 }
 
-TEST(DiskFiles, MissingFolderCannotBeListed) {
-    DiskFiles files("/nonexistent-tallybox-folder");
-    EXPECT_EQ(code_of([&] { files.list_files("TBX"); }), error::PathFileAccessError);
+// A folder not made yet holds no file; one that may not be read fails.
+TEST_F(DiskFilesTest, AMissingFolderHoldsNoFileAndAClosedOneCannotBeListed) {
+    EXPECT_EQ(DiskFiles("/nonexistent-tallybox-folder").list_files("TBX"), std::vector<std::string>{});
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directory(dir.path() / "closed");
+    dir.put("closed/F.TBX", "x");
+    ::chmod((dir.path() / "closed").c_str(), 0);
+    DiskFiles closed(dir.file("closed"));
+    EXPECT_EQ(as_ordinary_user([&] { return code_of([&] { closed.list_files("TBX"); }); }), error::PermissionDenied);
+    ::chmod((dir.path() / "closed").c_str(), 0755);
 }
 
 // The mode bits of a file or folder.

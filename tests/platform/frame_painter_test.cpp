@@ -28,9 +28,12 @@ PaintStrings xterm_strings() {
     return s;
 }
 
-std::array<std::string, 256> ascii_glyphs() {
-    std::array<std::string, 256> glyphs;
-    for (int b = 0; b < 256; ++b) glyphs[b] = std::string(1, b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?');
+const std::array<std::string, 256>& ascii_glyphs() {
+    static const std::array<std::string, 256> glyphs = [] {
+        std::array<std::string, 256> table;
+        for (int b = 0; b < 256; ++b) table[b] = std::string(1, b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?');
+        return table;
+    }();
     return glyphs;
 }
 
