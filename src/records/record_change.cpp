@@ -47,12 +47,19 @@ void swap_text(Store& store, RecordEdit& edit) {
 }
 
 // Puts the records of slots 1 to record count in a new order: the record
-// of slot i moves to slot to(i).
-template <class To>
-void arrange(Store& store, To to) {
+// of slot i moves to slot to(i), or, gathering, slot i takes the record of
+// slot from(i).
+enum class Arranging { Scatter, Gather };
+template <class Slot>
+void arrange(Store& store, Arranging way, Slot slot_of) {
     const auto n = static_cast<std::size_t>(store.record_count);
     std::vector<std::string> arranged(n + 1);
-    for (std::size_t i = 1; i <= n; ++i) arranged[to(i)] = std::move(store.records[i]);
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (way == Arranging::Scatter)
+            arranged[slot_of(i)] = std::move(store.records[i]);
+        else
+            arranged[i] = std::move(store.records[slot_of(i)]);
+    }
     std::move(std::next(arranged.begin()), arranged.end(), slot(store, 1));
 }
 
@@ -70,16 +77,13 @@ void undo_change(Store& store, Editing& e) {
     for (auto edit = e.edits.rbegin(); edit != e.edits.rend(); ++edit) swap_text(store, *edit);
 }
 
-// The record in slot i of the new order came from slot from[i - 1]: back
-// there it goes for the old order, and the new order sends each record of
-// the old one to the slot that names its slot.
+// The record in slot i of the new order came from slot from[i - 1]: the
+// new order gathers it from there, and the old order sends it back.
 void redo_change(Store& store, Sorting& s) {
-    std::vector<std::size_t> to(s.from.size() + 1);
-    for (std::size_t i = 1; i <= s.from.size(); ++i) to[s.from[i - 1]] = i;
-    arrange(store, [&](std::size_t i) { return to[i]; });
+    arrange(store, Arranging::Gather, [&](std::size_t i) { return static_cast<std::size_t>(s.from[i - 1]); });
 }
 void undo_change(Store& store, Sorting& s) {
-    arrange(store, [&](std::size_t i) { return static_cast<std::size_t>(s.from[i - 1]); });
+    arrange(store, Arranging::Scatter, [&](std::size_t i) { return static_cast<std::size_t>(s.from[i - 1]); });
 }
 
 void redo_change(Store& store, Duplication& d) {
