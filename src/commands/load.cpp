@@ -57,6 +57,14 @@ DataFileReading read_named(Session& s, const std::string& name) {
     return read_data_file(s.console.files().read_file(name));
 }
 
+// Why a file could not be read: that none has the name, or that it is too
+// large to be read whole (far more than the records that fit); other
+// failures to open a file say nothing, the retry question alone follows.
+void tell_unread(Session& s, const std::string& name, const Failure& failure) {
+    if (failure.code == error::FileNotFound) s.screen().text("No file by that name: " + name);
+    if (failure.code == error::OutOfStringSpace) s.screen().text("** TOO LARGE TO LOAD: " + name + " **");
+}
+
 // The file taken into the store, after the lines that tell of it; false,
 // after the line that tells why, when it is refused.
 bool take_file(Session& s, const std::string& name, DataFileReading reading) {
@@ -100,7 +108,7 @@ bool try_load(Session& s) {
     try {
         reading = read_named(s, name);
     } catch (const Failure& failure) {
-        if (failure.code == error::FileNotFound) screen.text("No file by that name: " + name);
+        tell_unread(s, name, failure);
         ask_retry(s);
         return false;
     }
@@ -145,7 +153,7 @@ void load_given_file(Session& s, const std::string& name) {
     } catch (const Failure& failure) {
         // It was there when the program started: what is wrong now is said
         // as a file that cannot be opened is, and the load asks for another.
-        if (failure.code == error::FileNotFound) s.screen().text("No file by that name: " + name);
+        tell_unread(s, name, failure);
         ask_retry(s);
         load_file(s);
         return;

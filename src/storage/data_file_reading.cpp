@@ -249,7 +249,10 @@ private:
             return false;
         }
         std::optional<std::string_view> inner =
-            quoted(3, "the line of field definitions", [](bool) { return kDefinitionsDoNotMatch; });
+            quoted(3, "the line of field definitions", [](bool holds_quote) {
+                return not_a_data_file(holds_quote ? "ITS FIELD DEFINITIONS HOLD A DOUBLE QUOTE"
+                                                   : "ITS FIELD DEFINITIONS DO NOT STAND BETWEEN DOUBLE QUOTES");
+            });
         if (!inner) return false;
         std::vector<std::string_view> definitions;
         for (std::string_view rest = *inner; !rest.empty();) {
@@ -258,7 +261,8 @@ private:
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         }
         if (!inner->empty() && !inner->ends_with(kFieldSeparator))
-            refuse(3, "the last field definition is not followed by the separator ~", kDefinitionsDoNotMatch);
+            refuse(3, "the last field definition is not followed by the separator ~",
+                   not_a_data_file("ITS LAST FIELD DEFINITION IS NOT FOLLOWED BY ~"));
         if (static_cast<long long>(definitions.size()) != field_count_) {
             refuse(3,
                    "the line holds " + count_of(static_cast<long long>(definitions.size()), "field definition") +
@@ -273,7 +277,8 @@ private:
                 refuse(3,
                        "field definition " + std::to_string(j + 1) + " is not a name of " + std::to_string(w) +
                            " characters, a comma and the type letter A or N",
-                       kDefinitionsDoNotMatch);
+                       not_a_data_file("FIELD DEFINITION " + std::to_string(j + 1) +
+                                       " IS NOT NAME, COMMA AND TYPE A OR N"));
             r_.store.field_definitions[j + 1] = std::string(d);
         }
         r_.store.records[0] = std::string(*inner);

@@ -6,6 +6,7 @@
 
 #include "commands/arguments.h"
 #include "commands/program.h"
+#include "console/failure.h"
 #include "support/line_ends.h"
 #include "support/scripted_session.h"
 #include "support/test_console.h"
@@ -151,6 +152,27 @@ TEST(LoadGiven, AFileThatCannotBeLoadedIsToldInOneLine) {
     EXPECT_EQ(load_refusal(files, ".TBX", ".TBX"), ".TBX: not a data file's name");
 }
 
+// A file far larger than the most records that fit is not read at all,
+// and the load says so before its retry question.
+TEST(Load, AFileTooLargeToReadIsNamedAsSuch) {
+    struct HugeFile : MemoryFiles {
+        std::string read_file(const std::string& name) override {
+            if (name == "HUGE.TBX") throw Failure(error::OutOfStringSpace);
+            return MemoryFiles::read_file(name);
+        }
+    };
+    CountingDisplay display;
+    ScriptKeys keys(std::vector<Key>{F2} + typed("HUGE\r"));
+    CapturedPrinter printer;
+    FixedClock clock;
+    HugeFile files;
+    Console console(Devices{display, keys, printer, clock, files});
+    Session session(console);
+    EXPECT_THROW(run_session(session), KeysExhausted);
+    EXPECT_EQ(console.grid().trimmed_line(7), "** TOO LARGE TO LOAD: HUGE.TBX **");
+    EXPECT_EQ(console.grid().trimmed_line(8), "(R)-retry OR (A)-abort?");
+}
+
 TEST(Load, WithoutDataFilesSaysSoAndStillAsks) {
     ScriptedSession s;
     s.key(F2);
@@ -242,11 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"more definitions", "F.TBX,T\r\n 0  1  10 \r\n\"A         ,A~B         ,N~\"\r\n",
                 "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
         Damaged{"no type letter", "F.TBX,T\r\n 0  1  10 \r\n\"A         ,X~\"\r\n",
-                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+                "** NOT A DATA FILE: FIELD DEFINITION 1 IS NOT NAME, COMMA AND TYPE A OR N **"},
         Damaged{"record too long", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"" + std::string(300, 'X') + "\"\r\n",
                 "** NOT A DATA FILE: RECORD 1 IS LONGER THAN 255 CHARACTERS **"},
         Damaged{"definition of another width", "F.TBX,T\r\n 0  1  10 \r\n\"A        ,A~\"\r\n",
-                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT MATCH ITS FIELD COUNT **"},
+                "** NOT A DATA FILE: FIELD DEFINITION 1 IS NOT NAME, COMMA AND TYPE A OR N **"},
+        Damaged{"definitions not quoted", "F.TBX,T\r\n 0  1  10 \r\nA         ,A~\r\n",
+                "** NOT A DATA FILE: ITS FIELD DEFINITIONS DO NOT STAND BETWEEN DOUBLE QUOTES **"},
         Damaged{"record not quoted", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\nSMITH, JOHN~\r\n",
                 "** NOT A DATA FILE: RECORD 1 DOES NOT STAND BETWEEN DOUBLE QUOTES **"},
         Damaged{"more values than fields", "F.TBX,T\r\n 1  1  10 \r\n\"A         ,A~\"\r\n\"X~Y~\"\r\n",
