@@ -91,17 +91,31 @@ std::optional<std::string> FileNameCodec::to_disk(std::string_view shown) const 
 
 std::string FileNameCodec::from_disk(std::string_view on_disk) const {
     if (ascii(on_disk)) return std::string(on_disk);
-    if (utf8()) return cp437_of_utf8(on_disk);
-    Conversion conversion("UTF-8", codeset_);
+    return cp437_of_utf8(utf8_of(on_disk));
+}
+
+std::string FileNameCodec::utf8_of(std::string_view on_disk) const {
     std::string text;
-    if (!conversion.ok()) return cp437_of_utf8(on_disk);
-    // A byte the encoding does not take becomes a byte that starts no
-    // character, shown as "?" like the characters the code page lacks.
-    while (!conversion.convert(on_disk, text)) {
-        text.push_back('\xFF');
-        on_disk.remove_prefix(1);
+    if (!utf8()) {
+        Conversion conversion("UTF-8", codeset_);
+        if (conversion.ok()) {
+            while (!conversion.convert(on_disk, text)) {
+                text.push_back('?');
+                on_disk.remove_prefix(1);
+            }
+            return text;
+        }
     }
-    return cp437_of_utf8(text);
+    for (std::size_t pos = 0; pos < on_disk.size();) {
+        const std::size_t start = pos;
+        if (cp437::next_utf8(on_disk, pos)) {
+            text.append(on_disk.substr(start, pos - start));
+        } else {
+            text.push_back('?');
+            pos = start + 1;
+        }
+    }
+    return text;
 }
 
 std::string LocaleFileNames::on_disk(const std::string& name) const {
@@ -119,7 +133,16 @@ void LocaleFileNames::write_file(const std::string& name, std::string_view bytes
 
 void LocaleFileNames::write_file_with_backup(const std::string& name, std::string_view bytes,
                                              const std::string& backup) {
-    files_.write_file_with_backup(on_disk(name), bytes, on_disk(backup));
+    const std::string disk_name = on_disk(name);
+    // The backup of a file reached under a name shown with "?" keeps the
+    // file's own name on the disk, with the backup's extension.
+    const std::size_t stem = name.rfind('.') == std::string::npos ? name.size() : name.rfind('.');
+    if (remembered_.contains(name) && !remembered_.contains(backup) && backup.compare(0, stem, name, 0, stem) == 0) {
+        const std::size_t disk_stem = disk_name.rfind('.') == std::string::npos ? disk_name.size() : disk_name.rfind('.');
+        files_.write_file_with_backup(disk_name, bytes, disk_name.substr(0, disk_stem) + on_disk(backup.substr(stem)));
+        return;
+    }
+    files_.write_file_with_backup(disk_name, bytes, on_disk(backup));
 }
 
 std::unique_ptr<FileHold> LocaleFileNames::write_held_file(const std::string& name, std::string_view bytes,

@@ -29,6 +29,9 @@ public:
     // The name as the program shows it: "?" for each character the code
     // page lacks and for each byte that is not valid in the encoding.
     std::string from_disk(std::string_view on_disk) const;
+    // The name as UTF-8 text, for output that must be UTF-8: "?" for each
+    // byte that is not valid in the encoding.
+    std::string utf8_of(std::string_view on_disk) const;
 
 private:
     bool utf8() const;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/file_names.h"
 #include "storage/data_file.h"
 #include "storage/data_file_reading.h"
 #include "tool/arguments.h"
@@ -130,8 +131,11 @@ int run_export(const Words& words, Context& io) {
     DataFileReading reading = judged_data_file(io, name, read_input(io, name), "export", "nothing exported");
     Table table = table_of(std::move(reading.store), reading.stored_name);
 
-    if (format == "sqlite") export_sqlite(table, table_name_for(name), *args.value("-o"), args.has("--force"), io);
-    else if (format == "sql") io.out << sql_text(table, table_name_for(name), dialect);
+    // The table is named after the file, whose name is the locale's: the
+    // database takes UTF-8.
+    const std::string table_name = table_name_for(FileNameCodec::of_locale().utf8_of(name));
+    if (format == "sqlite") export_sqlite(table, table_name, *args.value("-o"), args.has("--force"), io);
+    else if (format == "sql") io.out << sql_text(table, table_name, dialect);
     else io.out << (format == "csv" ? csv_text(table) : format == "tsv" ? tsv_text(table) : json_text(table));
     return kDone;
 }

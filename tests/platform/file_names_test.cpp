@@ -54,6 +54,9 @@ TEST(LocaleFileNames, ListsReadsAndWritesUnderTheShownNames) {
     EXPECT_EQ(files.read_file(kCafe + ".TBX"), "CAFE");
     EXPECT_EQ(files.read_file("?ystein.TBX"), "OYSTEIN");
     EXPECT_EQ(files.read_file("??.TBX"), "BYTES");
+    files.write_file_with_backup("??.TBX", "NEWER", "??.BAK");
+    EXPECT_EQ(disk.files.at("\xFF\xFE.TBX"), "NEWER");
+    EXPECT_EQ(disk.files.at("\xFF\xFE.BAK"), "BYTES") << "the backup keeps the file's own name";
     files.write_file_with_backup(kEte + ".TBX", "ETE", kEte + ".BAK");
     EXPECT_EQ(disk.files.at("\xC3\xA9t\xC3\xA9.TBX"), "ETE");
     EXPECT_EQ(code_of([&] { files.read_file("NONE.TBX"); }), error::FileNotFound);

@@ -84,6 +84,16 @@ TEST(ExportSql, OneTransactionOfQuotedIdentifiersAndQuotedValues) {
               "COMMIT;\n");
 }
 
+// The table is named after the file; a name with bytes that are no UTF-8
+// gives a name the database takes all the same.
+TEST(ExportSql, ATableNamedAfterAFileOfNoUtf8NameIsUtf8) {
+    ToolFolder folder;
+    folder.dir.put("caf\xC3\xA9\xFF.TBX", kFriendsFile);
+    ToolResult r = folder.run({"export", "caf\xC3\xA9\xFF.TBX", "--format", "sql"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("CREATE TABLE \"caf\xC3\xA9?\""), std::string::npos) << r.out;
+}
+
 TEST(ExportSql, FieldsWithoutANameAreNumberedAsInTheOtherExports) {
     ToolFolder folder;
     folder.dir.put("E.TBX", "E.TBX,T\r\n 1  3  10 \r\n\"          ,A~B         ,A~          ,A~\"\r\n\"1~2~3~\"\r\n\x1a");
