@@ -106,6 +106,10 @@ tallybox::CommandLine read_command_line(int argc, char** argv) {
 // page, and where that cannot show it whole, the shown name stands for it.
 std::optional<int> go_to_data_file(const std::string& given, Folders& folders, std::string& name) {
     const tallybox::NamedFile file = tallybox::named_file(given);
+    if (file.name.empty()) {
+        complain(given + ": names a folder, not a data file");
+        return tallybox::kExitNoFile;
+    }
     if (!file.folder.empty() && ::chdir(file.folder.c_str()) != 0) {
         complain(file.folder + ": " + std::strerror(errno));
         return tallybox::kExitNoFile;
