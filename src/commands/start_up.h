@@ -10,7 +10,7 @@ struct Session;
 enum class MenuChoice { End = 0, NewFile = 1, LoadFile = 2 };
 
 // The version line, shown on the start-up screen and in the HELP header.
-inline constexpr std::string_view kVersionLine = "Version 1.0 for Linux terminals";
+inline constexpr std::string_view kVersionLine = "Version 1.1 for Linux terminals";
 
 // Gives the program-wide values their start values, shows the start-up
 // screen and returns the choice made at the main menu (echoed).

@@ -15,7 +15,7 @@
 namespace tallybox::testing {
 namespace {
 
-const std::vector<std::string> kHelpHeader = {"TALLYBOX Version 1.0 for Linux terminals", "VALID COMMANDS ARE:", ""};
+const std::vector<std::string> kHelpHeader = {"TALLYBOX Version 1.1 for Linux terminals", "VALID COMMANDS ARE:", ""};
 const std::vector<std::string> kMissingHelp = {
     "I'm sorry, but I can't find the file ``TALLYBOX.HLP'' in my",
     "current path.   Please SAVE your file, type END, and copy the",
