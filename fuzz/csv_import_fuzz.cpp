@@ -105,10 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // character the code page takes under another name (Greek mu
             // for the micro sign) comes back as the code page's own.
             const std::string given_text = i == 0 ? without_trailing_blanks(given[i].fields[j]) : given[i].fields[j];
-            std::string problem;
-            const std::optional<std::string> bytes = cp437::from_utf8(given_text, &problem);
-            fuzz::require(bytes.has_value(), "import took what the code page lacks: " + problem);
-            const std::string want = cp437::to_utf8(*bytes);
+            std::string bytes;
+            try {
+                bytes = cp437::from_utf8(given_text);
+            } catch (const cp437::NotInCodePage& problem) {
+                fuzz::require(false, std::string("import took what the code page lacks: ") + problem.what());
+            }
+            const std::string want = cp437::to_utf8(bytes);
             fuzz::require(back[i].fields[j] == want, "value changed: \"" + want + "\" came back as \"" + back[i].fields[j] + "\"");
         }
     }

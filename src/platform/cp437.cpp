@@ -143,21 +143,17 @@ std::string code_point(char32_t ch) {
     return "U+" + digits;
 }
 
-std::optional<std::string> from_utf8(std::string_view text, std::string* problem) {
+std::string from_utf8(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t start = pos;
         std::optional<char32_t> ch = next_utf8(text, pos);
-        if (!ch) {
-            *problem = "invalid UTF-8 at byte " + std::to_string(start + 1);
-            return std::nullopt;
-        }
+        if (!ch) throw NotInCodePage("invalid UTF-8 at byte " + std::to_string(start + 1));
         std::optional<unsigned char> byte = from_unicode(*ch);
-        if (!byte) {
-            *problem = code_point(*ch) + " " + std::string(text.substr(start, pos - start)) + " is not in code page 437";
-            return std::nullopt;
-        }
+        if (!byte)
+            throw NotInCodePage(code_point(*ch) + " " + std::string(text.substr(start, pos - start)) +
+                                " is not in code page 437");
         bytes.push_back(static_cast<char>(*byte));
     }
     return bytes;

@@ -4,6 +4,7 @@
 // typed characters back into bytes.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,9 +45,14 @@ std::string text_to_utf8(std::string_view bytes);
 // The character's code point as it is written: "U+00D8".
 std::string code_point(char32_t ch);
 
-// UTF-8 text as bytes of the code page; nothing when the text is not valid
-// UTF-8 or holds a character the code page lacks, and then *problem says
-// which.
-std::optional<std::string> from_utf8(std::string_view text, std::string* problem);
+// Text that is not valid UTF-8 or holds a character the code page lacks;
+// what() says which.
+struct NotInCodePage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// UTF-8 text as bytes of the code page; throws NotInCodePage for text that
+// has no such bytes.
+std::string from_utf8(std::string_view text);
 
 }  // namespace tallybox::cp437

@@ -73,16 +73,20 @@ std::optional<std::string> stored_text(std::string_view utf8, int line, const st
         refusals.add(line, what + " holds a line end or a control character that a data file cannot hold");
         return std::nullopt;
     }
-    std::string problem;
-    std::optional<std::string> bytes = cp437::from_utf8(utf8, &problem);
-    if (!bytes) {
-        refusals.add(line, what + ": " + problem);
-    } else if (bytes->find_first_of(kUnsaveableCharacters) != std::string::npos) {
+    std::string bytes;
+    try {
+        bytes = cp437::from_utf8(utf8);
+    } catch (const cp437::NotInCodePage& problem) {
+        refusals.add(line, what + ": " + problem.what());
+        return std::nullopt;
+    }
+    if (bytes.find_first_of(kUnsaveableCharacters) != std::string::npos) {
         refusals.add(line, what + " holds ~ or a double quote, which a data file cannot hold");
-        bytes.reset();
-    } else if (bytes->find_first_of(kUnwritableBytes) != std::string::npos) {
+        return std::nullopt;
+    }
+    if (bytes.find_first_of(kUnwritableBytes) != std::string::npos) {
         refusals.add(line, what + " holds a line end or a control character that a data file cannot hold");
-        bytes.reset();
+        return std::nullopt;
     }
     return bytes;
 }

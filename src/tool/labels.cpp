@@ -113,10 +113,11 @@ Choice read_choice(const Arguments& args, const std::optional<SearchWords>& sear
     if (search) {
         std::optional<int> field = read_int(search->field);
         if (!field) throw usage("--search takes a field number first, not \"" + search->field + "\"");
-        std::string why;
-        std::optional<std::string> bytes = cp437::from_utf8(search->text, &why);
-        if (!bytes) throw usage("the search text cannot be found in a data file: " + why);
-        choice.match = Match{*field, *bytes};
+        try {
+            choice.match = Match{*field, cp437::from_utf8(search->text)};
+        } catch (const cp437::NotInCodePage& problem) {
+            throw usage(std::string("the search text cannot be found in a data file: ") + problem.what());
+        }
         choice.search_text = search->text;
     }
     return choice;

@@ -56,11 +56,10 @@ TEST(Cp437, PrintedTextInUtf8KeepsItsControlCodes) {
 }
 
 TEST(Cp437, Utf8TextBecomesBytesOrSaysWhatItCannotTake) {
-    std::string problem;
     std::string every_byte;
     for (int b = 1; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
-    EXPECT_EQ(from_utf8(to_utf8(every_byte), &problem), every_byte) << problem;
-    EXPECT_EQ(from_utf8("", &problem), "");
+    EXPECT_EQ(from_utf8(to_utf8(every_byte)), every_byte);
+    EXPECT_EQ(from_utf8(""), "");
 
     struct Case {
         std::string text;
@@ -77,9 +76,12 @@ TEST(Cp437, Utf8TextBecomesBytesOrSaysWhatItCannotTake) {
         {"\xFF", "invalid UTF-8 at byte 1"},
     };
     for (const Case& c : refused) {
-        problem.clear();
-        EXPECT_EQ(from_utf8(c.text, &problem), std::nullopt) << c.text;
-        EXPECT_EQ(problem, c.problem);
+        try {
+            from_utf8(c.text);
+            ADD_FAILURE() << "taken: " << c.text;
+        } catch (const NotInCodePage& problem) {
+            EXPECT_EQ(problem.what(), c.problem);
+        }
     }
 }
 
