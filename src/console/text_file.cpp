@@ -1,10 +1,8 @@
 #include "console/text_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/failure.h"
-#include "console/number_reading.h"
 #include "console/number_text.h"
 
 namespace tallybox {
@@ -76,23 +74,6 @@ std::string TextFileReader::read_text() {
         pass_line_end();
     value.erase(value.find_last_not_of(' ') + 1);
     return value;
-}
-
-std::int16_t TextFileReader::read_integer() {
-    require_item();
-    std::size_t stop = bytes_.find_first_of(" ,\r\n", pos_);
-    if (stop == std::string::npos) stop = bytes_.size();
-    NumberScan scan = scan_number(std::string_view(bytes_).substr(pos_, stop - pos_));
-    pos_ = stop;
-    if (peek() == ' ')
-        pass_separator();
-    else if (peek() == ',')
-        ++pos_;
-    else
-        pass_line_end();
-    double rounded = std::round(scan.value);
-    if (scan.overflow || rounded < -32768 || rounded > 32767) throw Failure(error::Overflow);
-    return static_cast<std::int16_t>(rounded);
 }
 
 std::string TextFileReader::read_line() {

@@ -49,8 +49,6 @@ public:
     // Item read of a text item: a double-quoted one whole, otherwise up to
     // the next comma or line end, trailing blanks removed.
     std::string read_text();
-    // Item read of a 16-bit integer item, up to a blank, comma or line end.
-    std::int16_t read_integer();
     // The next line, without its line end (carriage return and line feed,
     // or a line feed alone).
     std::string read_line();
@@ -59,8 +57,7 @@ public:
 private:
     int peek();
     void pass_line_end();
-    // After a closing quote or an integer's blank: blanks, then one comma
-    // or one line end.
+    // After a closing quote: blanks, then one comma or one line end.
     void pass_separator();
     void require_item();
 

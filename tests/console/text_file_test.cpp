@@ -12,13 +12,12 @@
 namespace tallybox::testing {
 namespace {
 
-// A script of reads: 't' a text item, 'i' an integer item, 'l' a line.
+// A script of reads: 't' a text item, 'l' a line.
 std::vector<std::string> read_all(std::string bytes, std::string_view script) {
     TextFileReader file(std::move(bytes));
     std::vector<std::string> values;
     for (char op : script) {
         if (op == 't') values.push_back(file.read_text());
-        if (op == 'i') values.push_back(std::to_string(file.read_integer()));
         if (op == 'l') values.push_back(file.read_line());
     }
     values.push_back(file.at_end() ? "<end>" : "<more>");
@@ -44,9 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         Reads{"a quoted comma", "\"A,B\"\r\n", "t", {"A,B", "<end>"}},
         Reads{"outer blanks", "  ABC  \r\n", "t", {"ABC", "<end>"}},
         Reads{"text after a closing quote", "\"AB\"D,E\r\n", "tt", {"AB", "D", "<more>"}},
-        Reads{"integers ending at blanks", " 12  3 \r\nNEXT\r\n", "iit", {"12", "3", "NEXT", "<end>"}},
-        Reads{"the data file's line 2", " 2  2  10 \r\n", "iii", {"2", "2", "10", "<end>"}},
-        Reads{"a word as an integer", "ABC,-4.6\r\n", "ii", {"0", "-5", "<end>"}},
         Reads{"quotes spanning a line end", "\"A\r\nB\"\r\n", "t", {"A\r\nB", "<end>"}},
         Reads{"a quote never closed", "\"OPEN", "t", {"OPEN", "<end>"}},
         Reads{"code 0 ignored", std::string("A\0B\r\n", 5), "t", {"AB", "<end>"}},
@@ -54,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reads{"a last line without a line end", "X\r\nLAST", "ll", {"X", "LAST", "<end>"}},
         Reads{"lines keep quotes, commas and blanks", " \"A\", B \r\n", "l", {" \"A\", B ", "<end>"}},
         Reads{"a line feed alone ends a line", "ONE\nTWO\r\n", "ll", {"ONE", "TWO", "<end>"}},
-        Reads{"a line feed alone ends items", "A  ,B\nC\n\"D\"\n 2  10 \nE", "ttttiit",
-              {"A", "B", "C", "D", "2", "10", "E", "<end>"}},
+        Reads{"a line feed alone ends items", "A  ,B\nC\n\"D\"\n 2  10 \nE", "ttttlt",
+              {"A", "B", "C", "D", " 2  10 ", "E", "<end>"}},
         Reads{"an empty line", "\r\nX\r\n", "ll", {"", "X", "<end>"}}));
 
 TEST(TextFileReader, AQuotedItemOf300CharactersIsReadWhole) {
@@ -69,14 +65,8 @@ TEST(TextFileReader, ReadingAtTheEndIsInputPastEnd) {
         if (!file.at_end()) file.read_line();
         EXPECT_TRUE(file.at_end());
         EXPECT_EQ(code_of([&] { file.read_text(); }), error::InputPastEnd);
-        EXPECT_EQ(code_of([&] { file.read_integer(); }), error::InputPastEnd);
         EXPECT_EQ(code_of([&] { file.read_line(); }), error::InputPastEnd);
     }
-}
-
-TEST(TextFileReader, AnIntegerBeyondSixteenBitsIsOverflow) {
-    TextFileReader file(" 32768 \r\n");
-    EXPECT_EQ(code_of([&] { file.read_integer(); }), error::Overflow);
 }
 
 TEST(TextFileWriter, LinesEndInCarriageReturnAndLineFeedAndTheFileInOneMark) {

@@ -46,9 +46,7 @@ TEST(RescueFile, HoldsTheWholeStoreAndReadsBackAsADataFile) {
     TextFileReader file(bytes);
     EXPECT_EQ(file.read_text(), "RESCUE.TBX");
     EXPECT_EQ(file.read_text(), "CLUB, 1987");
-    EXPECT_EQ(file.read_integer(), 1);
-    EXPECT_EQ(file.read_integer(), 1);
-    EXPECT_EQ(file.read_integer(), 10);
+    EXPECT_EQ(file.read_line(), " 1  1  10 ");
     EXPECT_EQ(file.read_text(), "NAME      ,A~");
     EXPECT_EQ(file.read_text(), "SMITH, JOHN~");
     EXPECT_TRUE(file.at_end());
