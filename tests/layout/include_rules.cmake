@@ -20,13 +20,20 @@ set(screen_headers "console/channel.h" "console/console.h" "console/screen_grid.
 
 set(faults "")
 
-# The project's own headers that file includes, as paths below src/.
+# The project's own headers that file includes, as paths below src/. A
+# header is named by its path below src/, so that this table sees every
+# include: a name of any other form (relative to the file, "../", a header
+# that is not there) is a fault of its own.
 function(includes_of file out)
-  file(STRINGS "${file}" lines REGEX "^#include \"")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   set(found "")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
-    if(EXISTS "${SOURCE_DIR}/${header}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    string(FIND "${header}" ".." up)
+    if(up GREATER -1 OR NOT EXISTS "${SOURCE_DIR}/${header}" OR IS_DIRECTORY "${SOURCE_DIR}/${header}")
+      file(RELATIVE_PATH source "${SOURCE_DIR}" "${file}")
+      set_property(GLOBAL APPEND PROPERTY unnamed_includes "${source} includes \"${header}\", not a path below src/")
+    else()
       list(APPEND found "${header}")
     endif()
   endforeach()
@@ -77,6 +84,10 @@ foreach(floor IN LISTS floors)
     endif()
   endforeach()
 endforeach()
+
+get_property(unnamed GLOBAL PROPERTY unnamed_includes)
+list(REMOVE_DUPLICATES unnamed)
+list(APPEND faults ${unnamed})
 
 if(faults)
   list(JOIN faults "\n  " text)
