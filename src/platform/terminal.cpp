@@ -407,21 +407,21 @@ bool Terminal::key_waiting() {
             continue;
         }
         if (d.kind == KeyDecoder::Decoded::Kind::Key) return true;
-        take_no_key(d);
+        take_what_is_no_key(d);
     }
 }
 
-void Terminal::take_no_key(const KeyDecoder::Decoded& d) {
+void Terminal::take_what_is_no_key(const KeyDecoder::Decoded& d) {
     switch (d.kind) {
         case KeyDecoder::Decoded::Kind::Reply:
             take_reply(input_.held().substr(0, d.used));
             break;
         case KeyDecoder::Decoded::Kind::Undecodable:
-            refuse_lot();  // bytes that make no character at all
+            refuse_bytes_of_this_read();  // bytes that make no character at all
             break;
         case KeyDecoder::Decoded::Kind::Refused:
             warning();  // a character outside the system's set
-            lot_is_new_ = false;
+            nothing_taken_since_wait_ = false;
             tell_not_typed(d.refused);
             break;
         case KeyDecoder::Decoded::Kind::Key:
@@ -446,10 +446,10 @@ Key Terminal::next_key() {
             continue;
         }
         if (input_.held().empty()) {
-            // A wait ends the lot of bytes that came together.
+            // A wait ends the bytes that came in one read.
             if (!input_.read_or_wait()) {
-                lot_refused_ = false;
-                lot_is_new_ = true;
+                refused_in_this_read_ = false;
+                nothing_taken_since_wait_ = true;
             }
             continue;
         }
@@ -459,7 +459,7 @@ Key Terminal::next_key() {
             continue;
         }
         if (d.kind != KeyDecoder::Decoded::Kind::Key) {
-            take_no_key(d);
+            take_what_is_no_key(d);
             continue;
         }
         input_.take(d.used);
@@ -469,20 +469,20 @@ Key Terminal::next_key() {
         // While the notice stands in for the screen a key would act unseen:
         // only Ctrl+C gets through, to end the run as at any wait.
         if (too_small_ && key != Key::character(kCtrlC)) {
-            refuse_lot();
+            refuse_bytes_of_this_read();
             continue;
         }
         // The first key typed after a refused character takes its notice
         // away (at the next paint); those that came with it, as in a paste,
         // leave it up.
-        if (std::exchange(lot_is_new_, false)) not_typed_.clear();
+        if (std::exchange(nothing_taken_since_wait_, false)) not_typed_.clear();
         return key;
     }
 }
 
-void Terminal::refuse_lot() {
-    if (!lot_refused_) warning();
-    lot_refused_ = true;
+void Terminal::refuse_bytes_of_this_read() {
+    if (!refused_in_this_read_) warning();
+    refused_in_this_read_ = true;
 }
 
 }  // namespace tallybox

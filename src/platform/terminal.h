@@ -84,8 +84,8 @@ private:
     // for it: what it needs and what it has. The program waits for room.
     void paint_too_small();
     // Refuses what was typed with the warning, once for all the bytes that
-    // came together (a paste, a key's sequence).
-    void refuse_lot();
+    // came in one read (a paste, a key's sequence).
+    void refuse_bytes_of_this_read();
     // Takes the terminal's size from the terminal itself, and what follows
     // from it: whether the grid fits, and whether its last cell is the
     // terminal's own.
@@ -106,7 +106,7 @@ private:
     // Takes what the front of the bytes held decoded to where it is no key:
     // a reply of the terminal's, bytes that make no character and a
     // character outside the system's set, both refused with the warning.
-    void take_no_key(const KeyDecoder::Decoded& d);
+    void take_what_is_no_key(const KeyDecoder::Decoded& d);
     // Takes the replies that have come and are still unread, while answers
     // to the start-up question are awaited.
     void take_waiting_replies();
@@ -131,8 +131,8 @@ private:
     bool too_small_ = false;
     bool has_grid_ = false;
     bool notice_shown_ = false;  // the too-small notice stands on the screen
-    bool lot_refused_ = false;  // bytes of those that came together were refused already
-    bool lot_is_new_ = false;   // nothing was taken of the bytes that came after the last wait
+    bool refused_in_this_read_ = false;  // the warning sounded for bytes of the last read already
+    bool nothing_taken_since_wait_ = false;
     std::string not_typed_;     // the notice of a character refused, while it is up
     ScreenGrid last_;
     ScreenGrid folded_;  // last_ with line 25 over line 24, as a terminal of 24 lines shows it
