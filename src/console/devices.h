@@ -22,6 +22,7 @@ class ScreenGrid;
 class KeySource {
 public:
     virtual ~KeySource() = default;
+    // The next key, or Resized when the display's size changed meanwhile.
     virtual Key next_key() = 0;
     // Whether a key has come already that next_key returns without waiting.
     virtual bool key_waiting() { return false; }

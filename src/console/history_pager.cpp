@@ -33,6 +33,10 @@ bool HistoryPager::page_down(int display_lines) {
     return true;
 }
 
+void HistoryPager::fit(int display_lines) {
+    if (browsing()) compose(page_lines(display_lines));
+}
+
 void HistoryPager::compose(std::size_t page) {
     // Lines are counted over the history and the live screen's 24 lines
     // after it; the page starts back_ lines above the live screen's top.

@@ -27,6 +27,9 @@ public:
     // The page after; false when the live screen is already shown.
     bool page_down(int display_lines = ScreenGrid::kRows);
     void to_live() { back_ = 0; }
+    // The page shown made anew for a display that now shows that many
+    // lines of the grid: its status line names the lines seen above it.
+    void fit(int display_lines);
     // What the display is to show: the page, or the live grid.
     const ScreenGrid& shown() const { return browsing() ? page_ : live_; }
 

@@ -13,6 +13,9 @@ enum class KeyCode {
     Insert, Delete,
     CtrlHome, CtrlEnd, CtrlLeft, CtrlRight, CtrlEnter,
     Other,
+    // No key: the display changed its size during the wait, and what it
+    // shows may be made anew for it. Only the keyboard sees it.
+    Resized,
 };
 
 struct Key {

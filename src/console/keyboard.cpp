@@ -13,12 +13,16 @@ void Keyboard::set_function_key(int n, std::string_view text) {
 }
 
 Key Keyboard::next_key() {
-    if (pending_.empty()) {
+    while (pending_.empty()) {
         if (before_wait_) before_wait_();
         // Keys typed ahead are answered first: a screen for each of them
         // would be painted over at once. The last one's shows.
         if (!keys_.key_waiting()) display_.show(pager_.shown());
         Key key = keys_.next_key();
+        if (key.code == KeyCode::Resized) {
+            pager_.fit(display_.shown_lines());
+            continue;
+        }
         int f = key.function_number();
         if (f == 0 || function_keys_[f - 1].empty()) return key;
         pending_.assign(function_keys_[f - 1].begin(), function_keys_[f - 1].end());

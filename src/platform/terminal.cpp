@@ -431,8 +431,9 @@ void Terminal::take_what_is_no_key(const KeyDecoder::Decoded& d) {
     input_.take(d.used);
 }
 
-// The next key as the system knows it; resizes are handled on the way, and
-// characters outside the system's set are refused with the bell.
+// The next key as the system knows it, or Resized once a resize is painted
+// (what the keyboard shows may change with the size); characters outside
+// the system's set are refused with the bell.
 Key Terminal::next_key() {
     if (!open_) return Key::character(kCtrlC);
     for (;;) {
@@ -443,7 +444,7 @@ Key Terminal::next_key() {
             // Lines that were below the grid may now be in the scroll region.
             for_next_frame_ += modes_->scroll_region(rows_);
             repaint();
-            continue;
+            return Key::special(KeyCode::Resized);
         }
         if (input_.held().empty()) {
             // A wait ends the bytes that came in one read.

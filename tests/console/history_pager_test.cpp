@@ -114,6 +114,24 @@ TEST(HistoryPager, OnADisplayOf24LinesEveryKeptLineIsSeenAboveTheStatusLine) {
     EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 31), "-- history: lines 24-46 of 101 ");
 }
 
+// A display that changes its size under a page: the same lines, and a
+// status line that names those seen above it at the new size.
+TEST(HistoryPager, APageFitsADisplayThatChangedItsSize) {
+    ScreenGrid grid;
+    for (int n = 1; n <= 100; ++n) write_line(grid, "LINE " + std::to_string(n));
+    HistoryPager pager(grid);
+    ASSERT_TRUE(pager.page_up(25));
+    EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 31), "-- history: lines 54-77 of 101 ");
+    pager.fit(24);
+    EXPECT_EQ(pager.shown().trimmed_line(1), "LINE 54");
+    EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 31), "-- history: lines 54-76 of 101 ");
+    pager.fit(25);
+    EXPECT_EQ(pager.shown().trimmed_line(25).substr(0, 31), "-- history: lines 54-77 of 101 ");
+    pager.to_live();
+    pager.fit(24);
+    EXPECT_FALSE(pager.browsing()) << "the live screen stays live";
+}
+
 TEST(HistoryPager, NothingKeptNothingToPage) {
     ScreenGrid grid;
     HistoryPager pager(grid);

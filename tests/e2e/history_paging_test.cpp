@@ -1,7 +1,8 @@
 // Reading back a long listing in the real program: PgUp and Shift+PgUp page
 // through what scrolled off, line 25 says so (on a terminal of 24 lines,
 // its last line does, over the page, and shows the screen again after), a
-// resize keeps the page, and a letter goes on typing.
+// resize keeps the page and names the lines it then shows, and a letter
+// goes on typing.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,22 @@ TEST_P(HistoryPagingTest, PgUpPagesBackToTheFirstRecordOfALongListingAndALetterG
     std::vector<std::string> after = tmux.screen();
     after.resize(before.size());
     EXPECT_EQ(after, before) << tmux.screen_text();
+
+    // At the other height the page keeps its first line, and its status
+    // line names the lines seen above it there.
+    const int other = rows == 25 ? 24 : 25;
+    const std::string lines_shown = before[status_line].substr(0, before[status_line].find(" of "));
+    const int from = std::stoi(lines_shown.substr(lines_shown.rfind(' ') + 1));
+    const std::string expected = "-- history: lines " + std::to_string(from) + "-" + std::to_string(from + other - 2) + " of ";
+    tmux.tmux({"resize-window", "-t", "main", "-x", "80", "-y", std::to_string(other)});
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& lines) {
+        return static_cast<int>(lines.size()) == other && lines[other - 1].rfind(expected, 0) == 0;
+    })) << expected << "\n" << tmux.screen_text();
+    EXPECT_EQ(tmux.screen().front(), before.front());
+    tmux.tmux({"resize-window", "-t", "main", "-x", "80", "-y", std::to_string(rows)});
+    ASSERT_TRUE(tmux.wait_for([&](const std::vector<std::string>& lines) {
+        return static_cast<int>(lines.size()) == rows && lines[status_line] == before[status_line];
+    })) << tmux.screen_text();
 
     tmux.type("LIST");
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
