@@ -21,6 +21,7 @@
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "platform/terminal_text.h"
 #include "commands/arguments.h"
 #include "commands/commands.h"
 #include "commands/program.h"
@@ -83,9 +84,12 @@ int run(tallybox::Terminal& terminal, std::string& problem, Folders& folders, co
     return kExitFatal;
 }
 
-// A line for standard error, after the program's name.
+// A line for standard error, after the program's name. A terminal is shown
+// no control byte of a name in it.
 void complain(std::string_view problem) {
-    std::fprintf(stderr, "tallybox: %.*s\n", static_cast<int>(problem.size()), problem.data());
+    const std::string line = "tallybox: " + std::string(problem) + "\n";
+    const std::string shown = ::isatty(STDERR_FILENO) ? tallybox::shown_on_terminal(line) : line;
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
 // The command line read: the answer to --help, --version or a wrong word,
@@ -95,8 +99,9 @@ void complain(std::string_view problem) {
 tallybox::CommandLine read_command_line(int argc, char** argv) {
     if (argc <= 1) return {};
     __gnu_cxx::stdio_filebuf<char> out_buffer(stdout, std::ios::out), err_buffer(stderr, std::ios::out);
-    std::ostream out(&out_buffer), err(&err_buffer);
-    return tallybox::read_command_line(std::span(argv + 1, argc - 1), out, err);
+    std::ostream out(&out_buffer), err_file(&err_buffer);
+    tallybox::TerminalText err(err_file, ::isatty(STDERR_FILENO) != 0);
+    return tallybox::read_command_line(std::span(argv + 1, argc - 1), out, err.stream());
 }
 
 // Goes to the folder of the data file named on the command line, where the
@@ -118,7 +123,12 @@ std::optional<int> go_to_data_file(const std::string& given, Folders& folders, s
     const std::string shown = codec.from_disk(file.name);
     if (codec.to_disk(shown) != file.name) folders.here.remember(shown, file.name);
     name = tallybox::listed_name(folders.here, shown);
-    const std::string told = name == shown ? file.name : codec.to_disk(name).value_or(file.name);
+    // Told with the folder as it was given, so that the check it suggests
+    // runs where the user is.
+    const std::size_t slash = given.rfind('/');
+    const std::string folder_given = slash == std::string::npos ? "" : given.substr(0, slash + 1);
+    const std::string told =
+        folder_given + (name == shown ? file.name : codec.to_disk(name).value_or(file.name));
     if (auto why = tallybox::load_refusal(folders.here, name, told)) {
         complain(*why);
         return tallybox::kExitNoFile;

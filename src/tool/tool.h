@@ -11,7 +11,7 @@
 
 #include "console/failure.h"
 #include "platform/disk_files.h"
-#include "tool/terminal_text.h"
+#include "platform/terminal_text.h"
 
 namespace tallybox::tool {
 
@@ -23,6 +23,13 @@ inline constexpr int kRefused = 1;
 // The command could not run: wrong words, a file that cannot be read or
 // written.
 inline constexpr int kCannotRun = 2;
+
+// Which of the two outputs is a terminal: isatty on their descriptors for
+// the program, whatever a test says for its own streams.
+struct Terminals {
+    bool out = false;
+    bool err = false;
+};
 
 struct Context {
     std::ostream& out;

@@ -1,7 +1,8 @@
 #pragma once
-// What tbxtool writes where a terminal reads it: no byte from a data file,
-// a file name or a word of the command line may reach the terminal as a
-// control character, which it would take as a command (ESC [ 2 J clears
+// What the programs write where a terminal reads it outside the screen
+// (messages on standard error, tbxtool's output): no byte from a data
+// file, a file name or a word of the command line may reach the terminal
+// as a control character, which it would take as a command (ESC [ 2 J clears
 // the screen, ESC ] 0 sets the window title). Written to a file or a pipe,
 // every byte stays as it is.
 
@@ -10,14 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallybox::tool {
-
-// Which of the two outputs is a terminal: isatty on their descriptors for
-// the program, whatever a test says for its own streams.
-struct Terminals {
-    bool out = false;
-    bool err = false;
-};
+namespace tallybox {
 
 // UTF-8 text with each control character (C0, DEL and C1) and each byte
 // of no character shown as an escape, \x1b; the line feed, the tab and a
@@ -64,4 +58,4 @@ private:
     std::ostream shown_;
 };
 
-}  // namespace tallybox::tool
+}  // namespace tallybox

@@ -1,11 +1,11 @@
-#include "tool/terminal_text.h"
+#include "platform/terminal_text.h"
 
 #include <cstdio>
 #include <optional>
 
 #include "platform/cp437.h"
 
-namespace tallybox::tool {
+namespace tallybox {
 
 namespace {
 
@@ -77,4 +77,4 @@ void TerminalText::Lines::pass(std::size_t count) {
     pending_.erase(0, count);
 }
 
-}  // namespace tallybox::tool
+}  // namespace tallybox

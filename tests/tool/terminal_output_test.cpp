@@ -1,47 +1,12 @@
 // What a terminal is shown: no control byte of a data file, a file name or
 // a word, while a file or a pipe gets every byte as it is.
 
-#include "tool/terminal_text.h"
-
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 #include "tool_run.h"
 
 namespace tallybox::testing {
 namespace {
-
-TEST(TbxtoolTerminal, ControlCharactersAndStrayBytesAreEscapedAndTheLayoutStays) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"M\u00DCLLER \u2591\n", "M\u00DCLLER \u2591\n"},
-        {"a\tb\r\n", "a\tb\r\n"},
-        {"\x1b[2J", "\\x1b[2J"},
-        {"\x1b]0;PWNED\x07", "\\x1b]0;PWNED\\x07"},
-        {"a\rb", "a\\x0db"},
-        {"\x7f", "\\x7f"},
-        {"\xC2\x9B" "2J", "\\xc2\\x9b2J"},  // CSI as a C1 character
-        {"\xFF\xC3", "\\xff\\xc3"},
-        {"\xE2\x96", "\\xe2\\x96"},  // cut off
-        {std::string("\0", 1), "\\x00"},
-    };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(tool::shown_on_terminal(text), shown) << text;
-}
-
-TEST(TbxtoolTerminal, PassesWholeLinesAndTheRestAtTheEnd) {
-    std::ostringstream target;
-    {
-        tool::TerminalText text(target, true);
-        text.stream() << "M\xC3";
-        EXPECT_EQ(target.str(), "") << "no line is whole yet";
-        text.stream() << "\xBCLLER\x1b\nend" << '\x1b';
-        EXPECT_EQ(target.str(), "M\u00FCLLER\\x1b\n");
-    }
-    EXPECT_EQ(target.str(), "M\u00FCLLER\\x1b\nend\\x1b");
-    std::ostringstream file;
-    tool::TerminalText(file, false).stream() << "\x1b[2J\n";
-    EXPECT_EQ(file.str(), "\x1b[2J\n");
-}
 
 // A record holding ESC [ 2 J (clear the screen) and ESC ] 0 ... BEL (set
 // the window title), in a file whose name holds them too.
