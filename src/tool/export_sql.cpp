@@ -41,7 +41,8 @@ SqlNames sql_names(const Table& table, const std::string& table_name, const std:
                    std::size_t longest) {
     SqlNames names{shortened(table_name, longest), distinct_names(table.columns, taken_already, longest), {}};
     for (std::size_t j = 0; j < names.columns.size(); ++j)
-        if (table.columns[j].name.size() > longest) names.shortened.emplace_back(names.columns[j], table.columns[j].name);
+        if (!names.columns[j].starts_with(table.columns[j].name))
+            names.shortened.emplace_back(names.columns[j], table.columns[j].name);
     return names;
 }
 

@@ -43,11 +43,13 @@ std::string sql_identifier(std::string_view name);
 std::string_view sql_type(const Column& column);
 
 // The names of a table in SQL, each of at most longest bytes: a longer one
-// is shortened (as distinct_names does) and kept whole in the metadata.
+// is shortened (as distinct_names does), and the whole name of every field
+// whose column name holds only part of it is kept in the metadata.
 struct SqlNames {
     std::string table;
     std::vector<std::string> columns;
-    // Each shortened column name with its field's whole name.
+    // Each column whose name was cut (past longest, or to make room for
+    // its number), with its field's whole name.
     std::vector<std::pair<std::string, std::string>> shortened;
 };
 SqlNames sql_names(const Table& table, const std::string& table_name, const std::vector<std::string>& taken_already,

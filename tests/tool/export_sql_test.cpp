@@ -184,8 +184,13 @@ TEST(ExportSql, NamesLongerThan63BytesAreShortenedApartAndKeptWhole) {
     // A name of 63 bytes stays whole; one that meets a taken name is cut for
     // its number.
     const tool::Table exact{"", "", {{std::string(63, 'x')}, {"TALLYBOX_RECORD"}, {std::string(63, 'x')}}, {}};
-    EXPECT_EQ(tool::sql_names(exact, "T", {"tallybox_record"}, tool::kLongestIdentifier).columns,
+    const tool::SqlNames cut = tool::sql_names(exact, "T", {"tallybox_record"}, tool::kLongestIdentifier);
+    EXPECT_EQ(cut.columns,
               (std::vector<std::string>{std::string(63, 'x'), "TALLYBOX_RECORD_2", std::string(61, 'x') + "_2"}));
+    // A name cut to make room for its number is kept whole too; one with a
+    // number after the whole of it is not cut.
+    EXPECT_EQ(cut.shortened,
+              (std::vector<std::pair<std::string, std::string>>{{std::string(61, 'x') + "_2", std::string(63, 'x')}}));
     EXPECT_TRUE(tool::sql_names(exact, "T", {}, std::string::npos).shortened.empty()) << "SQLite keeps every name";
 }
 
