@@ -237,8 +237,10 @@ private:
             if (inner.find(kQuote) == std::string_view::npos) return inner;
             refuse(n, std::string(what) + " holds a double quote, which ends it early when read", load_line(true));
         } else {
+            // An opening quote alone is a line its closing quote is missing
+            // from; a quote after the line's start is one it holds.
             refuse(n, std::string(what) + " does not stand between two double quotes",
-                   load_line(line.find(kQuote) != std::string_view::npos));
+                   load_line(line.find(kQuote, 1) != std::string_view::npos));
         }
         return std::nullopt;
     }
