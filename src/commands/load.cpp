@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -92,18 +91,9 @@ bool take_file(Session& s, const std::string& name, DataFileReading reading) {
 }
 
 // One attempt: false when the user chose to try again.
-bool try_load(Session& s) {
-    Channel& screen = s.screen();
-    s.console.clear_screen();
-    s.keyboard().set_function_key(1, "");
-    s.keyboard().set_function_key(2, "");
-    show_data_files(s);
-
-    std::string typed = s.keyboard().line_input("ENTER FILE NAME FOR INPUT: ");
-    std::string name = data_file_name(typed);
-    if (extension_assumed(typed)) screen.text("AN EXTENSION OF `.TBX' IS ASSUMED");
-    name = listed_name(s.console.files(), name);
-
+// Reads and takes the file of that name; false, the retry question
+// answered, when it cannot be read or is refused.
+bool load_named(Session& s, const std::string& name) {
     DataFileReading reading;
     try {
         reading = read_named(s, name);
@@ -117,6 +107,21 @@ bool try_load(Session& s) {
     return false;
 }
 
+bool try_load(Session& s) {
+    Channel& screen = s.screen();
+    s.console.clear_screen();
+    s.keyboard().set_function_key(1, "");
+    s.keyboard().set_function_key(2, "");
+    show_data_files(s);
+
+    std::string typed = s.keyboard().line_input("ENTER FILE NAME FOR INPUT: ");
+    std::string name = data_file_name(typed);
+    if (extension_assumed(typed)) screen.text("AN EXTENSION OF `.TBX' IS ASSUMED");
+    name = listed_name(s.console.files(), name);
+
+    return load_named(s, name);
+}
+
 }  // namespace
 
 void load_file(Session& s) {
@@ -127,18 +132,14 @@ void load_file(Session& s) {
 std::string listed_name(FileSystem& files, const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || !files.file_stamp(name).empty()) return name;
-    const auto same_but_case = [&](const std::string& listed) {
-        if (listed.size() != name.size() || listed.compare(0, dot + 1, name, 0, dot + 1) != 0) return false;
-        for (std::size_t i = dot + 1; i < name.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(listed[i])) != std::toupper(static_cast<unsigned char>(name[i])))
-                return false;
-        return true;
-    };
     try {
+        // Listed by the extension, letter case aside: the one whose name
+        // part is the same and whose extension is as long.
         std::vector<std::string> listed = files.list_files(name.substr(dot + 1));
         std::sort(listed.begin(), listed.end());
         for (const std::string& candidate : listed)
-            if (same_but_case(candidate)) return candidate;
+            if (candidate.size() == name.size() && candidate.compare(0, dot + 1, name, 0, dot + 1) == 0)
+                return candidate;
     } catch (const Failure&) {
         // A folder that cannot be listed has no other name to offer.
     }
@@ -147,20 +148,9 @@ std::string listed_name(FileSystem& files, const std::string& name) {
 
 void load_given_file(Session& s, const std::string& name) {
     s.console.clear_screen();
-    DataFileReading reading;
-    try {
-        reading = read_named(s, name);
-    } catch (const Failure& failure) {
-        // It was there when the program started: what is wrong now is said
-        // as a file that cannot be opened is, and the load asks for another.
-        tell_unread(s, name, failure);
-        ask_retry(s);
-        load_file(s);
-        return;
-    }
-    if (take_file(s, name, std::move(reading))) return;
-    ask_retry(s);
-    load_file(s);
+    // It was there when the program started: what is wrong now is said as
+    // for a name typed, and the load asks for another.
+    if (!load_named(s, name)) load_file(s);
 }
 
 }  // namespace tallybox

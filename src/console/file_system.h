@@ -44,7 +44,8 @@ public:
                                                       bool create_only) = 0;
     // Whether a run holds the file under the name, this one included.
     virtual bool held(const std::string& name) = 0;
-    // The names of the files whose extension is ext, in directory order.
+    // The names of the files whose extension is ext, letter case aside, in
+    // directory order.
     virtual std::vector<std::string> list_files(std::string_view ext) = 0;
     // Removes the file of that name; nothing when there is none.
     virtual void remove_file(const std::string& name) = 0;

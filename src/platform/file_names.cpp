@@ -118,9 +118,13 @@ std::string FileNameCodec::utf8_of(std::string_view on_disk) const {
     return text;
 }
 
-std::string LocaleFileNames::on_disk(const std::string& name) const {
+std::optional<std::string> LocaleFileNames::disk_name(const std::string& name) const {
     if (auto it = remembered_.find(name); it != remembered_.end()) return it->second;
-    std::optional<std::string> bytes = codec_.to_disk(name);
+    return codec_.to_disk(name);
+}
+
+std::string LocaleFileNames::on_disk(const std::string& name) const {
+    std::optional<std::string> bytes = disk_name(name);
     if (!bytes) throw Failure(error::BadFileNumber, EILSEQ);
     return *bytes;
 }
@@ -151,8 +155,8 @@ std::unique_ptr<FileHold> LocaleFileNames::write_held_file(const std::string& na
 }
 
 bool LocaleFileNames::held(const std::string& name) {
-    std::optional<std::string> bytes = codec_.to_disk(name);
-    return remembered_.contains(name) || bytes ? files_.held(on_disk(name)) : false;
+    const std::optional<std::string> disk = disk_name(name);
+    return disk ? files_.held(*disk) : false;
 }
 
 std::vector<std::string> LocaleFileNames::list_files(std::string_view ext) {
@@ -169,13 +173,13 @@ std::vector<std::string> LocaleFileNames::list_files(std::string_view ext) {
 void LocaleFileNames::remove_file(const std::string& name) { files_.remove_file(on_disk(name)); }
 
 std::string LocaleFileNames::file_stamp(const std::string& name) {
-    std::optional<std::string> bytes = codec_.to_disk(name);
-    return remembered_.contains(name) || bytes ? files_.file_stamp(on_disk(name)) : std::string();
+    const std::optional<std::string> disk = disk_name(name);
+    return disk ? files_.file_stamp(*disk) : std::string();
 }
 
 std::optional<DateTime> LocaleFileNames::modified(const std::string& name) {
-    std::optional<std::string> bytes = codec_.to_disk(name);
-    return remembered_.contains(name) || bytes ? files_.modified(on_disk(name)) : std::nullopt;
+    const std::optional<std::string> disk = disk_name(name);
+    return disk ? files_.modified(*disk) : std::nullopt;
 }
 
 void LocaleFileNames::remove_abandoned_temporaries() { files_.remove_abandoned_temporaries(); }

@@ -63,7 +63,10 @@ public:
     void remove_abandoned_temporaries() override;
 
 private:
-    // Bad file number for a name that has no form on the disk.
+    // The name on the disk: the one remembered for it, else its conversion;
+    // nothing for a name that has no form on the disk.
+    std::optional<std::string> disk_name(const std::string& name) const;
+    // The same, where a name without one is bad file number.
     std::string on_disk(const std::string& name) const;
 
     FileSystem& files_;
