@@ -90,7 +90,7 @@ NamedFile named_file(const std::string& given) {
     NamedFile file;
     if (slash != std::string::npos) file.folder = given.substr(0, slash == 0 ? 1 : slash);
     file.name = slash == std::string::npos ? given : given.substr(slash + 1);
-    if (file.name.find('.') == std::string::npos && !file.name.empty()) file.name += "." + std::string(kDataExtension);
+    if (!file.name.empty()) file.name = data_file_name(file.name);
     return file;
 }
 

@@ -90,7 +90,6 @@ bool take_file(Session& s, const std::string& name, DataFileReading reading) {
     return true;
 }
 
-// One attempt: false when the user chose to try again.
 // Reads and takes the file of that name; false, the retry question
 // answered, when it cannot be read or is refused.
 bool load_named(Session& s, const std::string& name) {
@@ -107,6 +106,7 @@ bool load_named(Session& s, const std::string& name) {
     return false;
 }
 
+// One attempt: false when the user chose to try again.
 bool try_load(Session& s) {
     Channel& screen = s.screen();
     s.console.clear_screen();

@@ -61,19 +61,19 @@ void run(Session& s) {
         s.rescue.remove_abandoned_temporaries();
         load_given_file(s, s.data_file);
         show_free_space(s);
-        command_loop(s);
-    }
-    switch (start_up(s)) {
-        case MenuChoice::NewFile:
-            define_structure(s);
-            break;
-        case MenuChoice::LoadFile:
-            load_file(s);
-            show_free_space(s);
-            break;
-        case MenuChoice::End:
-            s.screen().text("PROGRAM ENDED");
-            throw ProgramEnd{};
+    } else {
+        switch (start_up(s)) {
+            case MenuChoice::NewFile:
+                define_structure(s);
+                break;
+            case MenuChoice::LoadFile:
+                load_file(s);
+                show_free_space(s);
+                break;
+            case MenuChoice::End:
+                s.screen().text("PROGRAM ENDED");
+                throw ProgramEnd{};
+        }
     }
     command_loop(s);
 }

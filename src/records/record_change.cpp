@@ -46,19 +46,18 @@ void swap_text(Store& store, RecordEdit& edit) {
     edit.other = std::move(now);
 }
 
-// Puts the records of slots 1 to record count in a new order: the record
-// of slot i moves to slot to(i), or, gathering, slot i takes the record of
-// slot from(i).
-enum class Arranging { Scatter, Gather };
-template <class Slot>
-void arrange(Store& store, Arranging way, Slot slot_of) {
+// Puts the records of slots 1 to record count in the order of a SORT,
+// whose slot i took the record of slot from[i - 1]: gathering makes that
+// order, and scattering sends each record back to the slot it came from.
+void arrange(Store& store, const std::vector<std::uint16_t>& from, bool gather) {
     const auto n = static_cast<std::size_t>(store.record_count);
     std::vector<std::string> arranged(n + 1);
     for (std::size_t i = 1; i <= n; ++i) {
-        if (way == Arranging::Scatter)
-            arranged[slot_of(i)] = std::move(store.records[i]);
+        const std::size_t other = from[i - 1];
+        if (gather)
+            arranged[i] = std::move(store.records[other]);
         else
-            arranged[i] = std::move(store.records[slot_of(i)]);
+            arranged[other] = std::move(store.records[i]);
     }
     std::move(std::next(arranged.begin()), arranged.end(), slot(store, 1));
 }
@@ -77,14 +76,8 @@ void undo_change(Store& store, Editing& e) {
     for (auto edit = e.edits.rbegin(); edit != e.edits.rend(); ++edit) swap_text(store, *edit);
 }
 
-// The record in slot i of the new order came from slot from[i - 1]: the
-// new order gathers it from there, and the old order sends it back.
-void redo_change(Store& store, Sorting& s) {
-    arrange(store, Arranging::Gather, [&](std::size_t i) { return static_cast<std::size_t>(s.from[i - 1]); });
-}
-void undo_change(Store& store, Sorting& s) {
-    arrange(store, Arranging::Scatter, [&](std::size_t i) { return static_cast<std::size_t>(s.from[i - 1]); });
-}
+void redo_change(Store& store, Sorting& s) { arrange(store, s.from, true); }
+void undo_change(Store& store, Sorting& s) { arrange(store, s.from, false); }
 
 void redo_change(Store& store, Duplication& d) {
     std::fill(slot(store, d.first), slot(store, d.first + d.count), store.records[d.source]);
