@@ -40,9 +40,9 @@ int run_check(const Words& words, Context& io) {
         std::string bytes;
         // A file that cannot be read is said, and the others are checked.
         try {
-            bytes = io.files.read_file(name);
-        } catch (const Failure& failure) {
-            io.err << file_fault(name, failure).message << "\n";
+            bytes = read_input(io, name);
+        } catch (const ToolError& fault) {
+            io.err << fault.message << "\n";
             status = kCannotRun;
             continue;
         }

@@ -213,8 +213,7 @@ Store import_store(std::string_view csv, char separator, const Arguments& args, 
                             std::to_string(kMaxStoredNameLength) + " fit");
     // As SAVE refuses it: a double quote in line 1 cuts the header short.
     if (stored_name.find('"') != std::string::npos) refusals.add(0, "a double quote in the file name cannot be read back");
-    define_fields(store, header, types, refusals);
-    refusals.settle();
+    define_fields(store, header, types, refusals);  // settles what was refused so far
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (store.record_count == kRecordLimit) {
             refusals.add(rows[i].line, "more than " + std::to_string(kRecordLimit) + " records");

@@ -125,9 +125,8 @@ Choice read_choice(const Arguments& args, const std::optional<SearchWords>& sear
 
 // What the output needs besides the labels.
 struct Layout {
-    bool text = false;
     int across = kMostAcross;
-    std::optional<LabelSheet> sheet;  // for the PDF
+    std::optional<LabelSheet> sheet;  // for the PDF; none for the printer text
     int start_at = 1;
 };
 
@@ -152,7 +151,6 @@ LabelSheet read_sheet(const Arguments& args) {
 // The printer text: the options of the PDF output are wrong words there.
 Layout text_layout(const Arguments& args) {
     Layout layout;
-    layout.text = true;
     layout.across = number_option(args, "--across", kMostAcross, 1, kMostAcross);
     // One of them is named: the last of this order.
     std::string_view pdf_option;
@@ -255,7 +253,7 @@ int run_labels(const Words& given, Context& io) {
     DataFileReading reading = judged_data_file(io, name, read_input(io, name), "labels", "no labels made");
     const std::vector<SheetLabel> labels = chosen_labels(name, reading.store, choice, n);
 #if TBXTOOL_PDF
-    if (!layout.text) {
+    if (layout.sheet) {
         write_pdf(io, args, layout, reading.store, labels);
         return kDone;
     }

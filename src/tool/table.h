@@ -53,8 +53,8 @@ bool plain_decimal(std::string_view value);
 // The column names made usable as keys: an empty name becomes FIELDn (n
 // its column's place among the columns given), and a name met before
 // (letter case aside), or among the names taken already, gets "_2", "_3",
-// ... appended. With a longest length, a name is shortened to at most
-// that many bytes before its number is added, so that names which differ
+// ... appended. With a longest length, a name is shortened so that, with
+// its number, it holds at most that many bytes, and names which differ
 // only past it stay apart.
 std::vector<std::string> distinct_names(const std::vector<Column>& columns,
                                         const std::vector<std::string>& taken_already = {},

@@ -21,6 +21,7 @@ const char kHelp[] =
     "  tbxtool check FILE...                      test data files, list their problems\n"
     "  tbxtool export FILE [--format csv|tsv|json|sql]  records to standard output\n"
     "  tbxtool export FILE --format sqlite -o OUT.db [--force]\n"
+    "  tbxtool export FILE --format sql --dialect postgresql  SQL for psql alone\n"
     "  tbxtool import CSVFILE -o NEW.TBX [--title TEXT] [--types A,N,...] [--separator C] [--force]\n"
     "  tbxtool labels FILE --lines N --sheet SHEET -o OUT.pdf [--range FIRST-LAST] ...\n"
     "  tbxtool --version                          the version of tbxtool\n"
