@@ -18,6 +18,7 @@
 #include "platform/disk_files.h"
 #include "platform/file_names.h"
 #include "platform/installed_files.h"
+#include "platform/locale_codeset.h"
 #include "platform/printer.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -88,7 +89,8 @@ int run(tallybox::Terminal& terminal, std::string& problem, Folders& folders, co
 // no control byte of a name in it.
 void complain(std::string_view problem) {
     const std::string line = "tallybox: " + std::string(problem) + "\n";
-    const std::string shown = ::isatty(STDERR_FILENO) ? tallybox::shown_on_terminal(line) : line;
+    const std::string shown =
+        ::isatty(STDERR_FILENO) ? tallybox::shown_on_terminal(line, tallybox::environment_is_utf8()) : line;
     std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
@@ -100,7 +102,7 @@ tallybox::CommandLine read_command_line(int argc, char** argv) {
     if (argc <= 1) return {};
     __gnu_cxx::stdio_filebuf<char> out_buffer(stdout, std::ios::out), err_buffer(stderr, std::ios::out);
     std::ostream out(&out_buffer), err_file(&err_buffer);
-    tallybox::TerminalText err(err_file, ::isatty(STDERR_FILENO) != 0);
+    tallybox::TerminalText err(err_file, ::isatty(STDERR_FILENO) != 0, tallybox::environment_is_utf8());
     return tallybox::read_command_line(std::span(argv + 1, argc - 1), out, err.stream());
 }
 

@@ -75,7 +75,7 @@ FileNameCodec FileNameCodec::of_locale() {
 
 FileNameCodec::FileNameCodec(std::string codeset) : codeset_(std::move(codeset)) {}
 
-bool FileNameCodec::utf8() const { return codeset_ == "UTF-8" || codeset_ == "utf8" || codeset_ == "UTF8"; }
+bool FileNameCodec::utf8() const { return names_utf8(codeset_); }
 
 std::optional<std::string> FileNameCodec::to_disk(std::string_view shown) const {
     if (ascii(shown)) return std::string(shown);

@@ -15,4 +15,8 @@ const std::string& environment_codeset() {
     return codeset;
 }
 
+bool names_utf8(const std::string& codeset) { return codeset == "UTF-8" || codeset == "utf8" || codeset == "UTF8"; }
+
+bool environment_is_utf8() { return names_utf8(environment_codeset()); }
+
 }  // namespace tallybox

@@ -13,4 +13,11 @@ namespace tallybox {
 // on), and once only: the terminal and the file names both ask.
 const std::string& environment_codeset();
 
+// Whether a character set's name is UTF-8's.
+bool names_utf8(const std::string& codeset);
+
+// Whether the environment's character set is UTF-8: a terminal that is
+// not takes the bytes 0x80 to 0x9F for control codes.
+bool environment_is_utf8();
+
 }  // namespace tallybox

@@ -46,7 +46,6 @@ private:
     iconv_t descriptor_;
 };
 
-bool names_utf8(const std::string& codeset) { return codeset == "UTF-8" || codeset == "utf8"; }
 
 // Whether a terminal that is not in UTF-8 shows the byte as a character
 // of its own: not a control code, of the 7-bit set or of the 8-bit one.

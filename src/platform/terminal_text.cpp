@@ -1,5 +1,6 @@
 #include "platform/terminal_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -19,13 +20,17 @@ void append_escape(std::string& shown, unsigned char byte) {
 
 }  // namespace
 
-std::string shown_on_terminal(std::string_view text) {
+std::string shown_on_terminal(std::string_view text, bool utf8_terminal) {
     std::string shown;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
         const std::optional<char32_t> c = cp437::next_utf8(text, pos);
         const bool layout = c == U'\n' || c == U'\t' || (c == U'\r' && text.substr(start, 2) == "\r\n");
-        if (c && (layout || !control(*c))) {
+        const std::string_view bytes = text.substr(start, pos - start);
+        const bool c1_byte = !utf8_terminal && std::any_of(bytes.begin(), bytes.end(), [](char b) {
+            return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F;
+        });
+        if (c && !c1_byte && (layout || !control(*c))) {
             shown += text.substr(start, pos - start);
             continue;
         }
@@ -46,8 +51,8 @@ std::string printout_on_terminal(std::string_view bytes) {
     return shown;
 }
 
-TerminalText::TerminalText(std::ostream& target, bool terminal)
-    : target_(target), terminal_(terminal), lines_(target), shown_(&lines_) {}
+TerminalText::TerminalText(std::ostream& target, bool terminal, bool utf8_terminal)
+    : target_(target), terminal_(terminal), lines_(target, utf8_terminal), shown_(&lines_) {}
 
 TerminalText::~TerminalText() { lines_.pass_all(); }
 
@@ -60,8 +65,10 @@ TerminalText::Lines::int_type TerminalText::Lines::overflow(int_type c) {
 
 // A line is passed once whole, so that no character is split.
 std::streamsize TerminalText::Lines::xsputn(const char* s, std::streamsize n) {
+    // Only the new bytes can hold the line end that makes a line whole.
+    const std::size_t line_end = std::string_view(s, static_cast<std::size_t>(n)).rfind('\n');
     pending_.append(s, static_cast<std::size_t>(n));
-    pass(pending_.rfind('\n') + 1);  // none: npos + 1 is 0
+    if (line_end != std::string_view::npos) pass(pending_.size() - static_cast<std::size_t>(n) + line_end + 1);
     return n;
 }
 
@@ -73,7 +80,7 @@ int TerminalText::Lines::sync() {
 
 void TerminalText::Lines::pass(std::size_t count) {
     if (count == 0) return;
-    target_ << shown_on_terminal(std::string_view(pending_).substr(0, count));
+    target_ << shown_on_terminal(std::string_view(pending_).substr(0, count), utf8_terminal_);
     pending_.erase(0, count);
 }
 

@@ -16,7 +16,10 @@ namespace tallybox {
 // UTF-8 text with each control character (C0, DEL and C1) and each byte
 // of no character shown as an escape, \x1b; the line feed, the tab and a
 // carriage return before a line feed are the text's own layout and stay.
-std::string shown_on_terminal(std::string_view text);
+// For a terminal that is not in UTF-8, a character whose bytes hold one
+// from 0x80 to 0x9F (a C1 control code there: the 9B of U+255B is CSI) is
+// shown as escapes too.
+std::string shown_on_terminal(std::string_view text, bool utf8_terminal = true);
 
 // Printer bytes of code page 437 as the program draws them on its screen,
 // in UTF-8: each byte its glyph (ESC an arrow), but for the line ends.
@@ -27,7 +30,7 @@ std::string printout_on_terminal(std::string_view bytes);
 // the rest when it is flushed or done.
 class TerminalText {
 public:
-    TerminalText(std::ostream& target, bool terminal);
+    TerminalText(std::ostream& target, bool terminal, bool utf8_terminal = true);
     TerminalText(const TerminalText&) = delete;
     TerminalText& operator=(const TerminalText&) = delete;
     ~TerminalText();
@@ -37,7 +40,7 @@ public:
 private:
     class Lines : public std::streambuf {
     public:
-        explicit Lines(std::ostream& target) : target_(target) {}
+        Lines(std::ostream& target, bool utf8_terminal) : target_(target), utf8_terminal_(utf8_terminal) {}
         // Writes the pending text out to its end.
         void pass_all() { pass(pending_.size()); }
 
@@ -49,6 +52,7 @@ private:
     private:
         void pass(std::size_t count);
         std::ostream& target_;
+        bool utf8_terminal_;
         std::string pending_;
     };
 

@@ -82,7 +82,8 @@ void write_output(Context& io, const std::string& name, std::string_view bytes, 
 }
 
 int run_tool(const Words& words, Context& given) {
-    TerminalText out(given.out, given.terminals.out), err(given.err, given.terminals.err);
+    TerminalText out(given.out, given.terminals.out, given.terminals.utf8),
+        err(given.err, given.terminals.err, given.terminals.utf8);
     Context io{out.stream(), err.stream(), given.files, given.terminals};
     static const std::map<std::string, Subcommand, std::less<>> kSubcommands = {
         {"check", run_check}, {"export", run_export}, {"import", run_import}, {"labels", run_labels}};

@@ -5,11 +5,14 @@
 
 #include <iostream>
 
+#include "platform/locale_codeset.h"
 #include "tool/tool.h"
 
 int main(int argc, char** argv) {
     tallybox::DiskFiles files;
-    tallybox::tool::Context io{std::cout, std::cerr, files, {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1}};
+    tallybox::tool::Context io{std::cout, std::cerr, files,
+                               {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1,
+                                tallybox::environment_is_utf8()}};
     int status = tallybox::tool::run_tool(tallybox::tool::Words(argv + 1, argv + argc), io);
     std::cout.flush();
     if (!std::cout) {

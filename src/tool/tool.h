@@ -29,6 +29,7 @@ inline constexpr int kCannotRun = 2;
 struct Terminals {
     bool out = false;
     bool err = false;
+    bool utf8 = true;  // whether they read UTF-8
 };
 
 struct Context {
