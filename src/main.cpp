@@ -63,8 +63,8 @@ struct Folders {
 
 // Runs the program with the terminal taken over; failures that escape the
 // run come back as a message for standard error.
-int run(tallybox::Terminal& terminal, std::string& problem, Folders& folders, const std::string& data_file) {
-    tallybox::Printer printer = tallybox::Printer::from_environment();
+int run(tallybox::Terminal& terminal, tallybox::Printer& printer, std::string& problem, Folders& folders,
+        const std::string& data_file) {
     tallybox::SystemClock clock;
     tallybox::RescueFolder state{folders.state_path.empty() ? nullptr : &folders.state,
                                  folders.here.codec().from_disk(folders.state_path)};
@@ -144,13 +144,16 @@ int main(int argc, char** argv) {
     const tallybox::CommandLine command_line = read_command_line(argc, argv);
     if (command_line.answered) return *command_line.answered;
     Folders folders(tallybox::FileNameCodec::of_locale());
+    // Before the run goes to the folder of a data file named on the command
+    // line: a printer file named by a relative path is where the user is.
+    tallybox::Printer printer = tallybox::Printer::from_environment();
     std::string data_file;
     if (command_line.data_file)
         if (auto refused = go_to_data_file(*command_line.data_file, folders, data_file)) return *refused;
     try {
         tallybox::Terminal terminal;
         std::string problem;
-        int status = run(terminal, problem, folders, data_file);
+        int status = run(terminal, printer, problem, folders, data_file);
         if (!problem.empty()) complain(problem);
         return status;
     } catch (const std::exception& e) {

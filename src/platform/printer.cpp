@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "console/failure.h"
@@ -117,7 +118,15 @@ Printer Printer::machine_default(std::string device, std::chrono::milliseconds t
 Printer Printer::from_environment() {
     const char* named = std::getenv("TALLYBOX_PRINTER");
     if (named == nullptr) return machine_default();
-    return Printer(named);
+    std::string target = named;
+    // A file named by a relative path is where the user started the
+    // program, which a data file named on its command line moves away from.
+    if (kind_of(target) == Kind::Path && target.front() != '/') {
+        std::error_code failed;
+        std::filesystem::path whole = std::filesystem::absolute(target, failed);
+        if (!failed) target = whole.string();
+    }
+    return Printer(std::move(target));
 }
 
 Printer::~Printer() {

@@ -45,5 +45,26 @@ TEST_F(CommandLineTest, ARefusalNamesTheFileAsGivenAndShowsNoControlByteOfIt) {
     }
 }
 
+// The run works in the data file's folder, but a printer file named by a
+// relative path is where the user started it.
+TEST_F(CommandLineTest, APrinterFileOfARelativePathStaysWhereTheUserIs) {
+    std::filesystem::create_directory(tmux.folder() + "/sub");
+    std::ofstream(tmux.folder() + "/sub/F.TBX", std::ios::binary)
+        << "F.TBX,T\r\n 1  1  10 \r\n\"NAME      ,A~\"\r\n\"SMITH~\"\r\n\x1a";
+    ASSERT_TRUE(tmux.wait_for_line(TmuxSession::kPrompt)) << tmux.screen_text();
+    tmux.type("TALLYBOX_PRINTER=out.prn " + shell_quoted(TALLYBOX_BINARY) + " sub/F; echo " + kExitMark + "$?", true);
+    ASSERT_TRUE(tmux.wait_for_line(" 1 records used.")) << tmux.screen_text();
+    tmux.type("PRINT", true);
+    ASSERT_TRUE(tmux.wait_for_line("Enter MODE: A(ALL), O(ONE), R(RANGE)")) << tmux.screen_text();
+    tmux.type("A", true);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& lines) {
+        return TmuxSession::line_starting(lines, "(COMMAND):") > TmuxSession::line_index(lines, "PRINT");
+    })) << tmux.screen_text();
+    tmux.type("END", true);
+    wait_for_exit();
+    EXPECT_TRUE(std::filesystem::exists(tmux.folder() + "/out.prn"));
+    EXPECT_FALSE(std::filesystem::exists(tmux.folder() + "/sub/out.prn"));
+}
+
 }  // namespace
 }  // namespace tallybox::e2e
