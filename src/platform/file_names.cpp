@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "console/failure.h"
 #include "platform/cp437.h"
@@ -160,13 +161,18 @@ bool LocaleFileNames::held(const std::string& name) {
 }
 
 std::vector<std::string> LocaleFileNames::list_files(std::string_view ext) {
+    const std::vector<std::string> names = files_.list_files(ext);
     std::vector<std::string> shown;
-    for (const std::string& name : files_.list_files(ext)) {
-        std::string as_shown = codec_.from_disk(name);
-        // The first of several that show alike keeps the shown name.
-        if (codec_.to_disk(as_shown) != name) remembered_.emplace(as_shown, name);
-        shown.push_back(std::move(as_shown));
-    }
+    for (const std::string& name : names) shown.push_back(codec_.from_disk(name));
+    // A file whose name is its own shown name ("?.TBX") keeps it, so that
+    // SAVE under it never replaces another that only shows alike; of the
+    // others that show alike, the first keeps it.
+    std::set<std::string> own;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (codec_.to_disk(shown[i]) == names[i]) own.insert(shown[i]);
+    for (const std::string& name : own) remembered_.erase(name);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!own.contains(shown[i])) remembered_.emplace(shown[i], names[i]);
     return shown;
 }
 

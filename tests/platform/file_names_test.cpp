@@ -66,6 +66,25 @@ TEST(LocaleFileNames, ListsReadsAndWritesUnderTheShownNames) {
         << "a name the locale cannot hold is no file name";
 }
 
+// A file named "?.TBX" and one whose name only shows as it: the name is
+// the first's, even where the other was listed and remembered under it
+// before, and SAVE under it never replaces the other.
+TEST(LocaleFileNames, AFileOfTheShownNameKeepsIt) {
+    for (bool listed_alone_before : {false, true}) {
+        MemoryFiles disk;
+        disk.files["\xFF.TBX"] = "ODD";
+        LocaleFileNames files(disk, FileNameCodec("UTF-8"));
+        if (listed_alone_before) {
+            EXPECT_EQ(files.list_files("TBX"), std::vector<std::string>{"?.TBX"});
+        }
+        disk.files["?.TBX"] = "QUESTION";
+        files.list_files("TBX");
+        EXPECT_EQ(files.read_file("?.TBX"), "QUESTION") << listed_alone_before;
+        files.write_file("?.TBX", "SAVED");
+        EXPECT_EQ(disk.files.at("\xFF.TBX"), "ODD") << listed_alone_before;
+    }
+}
+
 // A whole run over a folder whose names are UTF-8: the listing shows them
 // in the code page, in its columns, LOAD finds the typed name, and SAVE
 // writes the typed name in UTF-8.
